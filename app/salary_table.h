@@ -1,0 +1,63 @@
+// The salary-table workbook: the shared vocabulary, the template writer and
+// the reader of filled workbooks.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "app/db.h"
+#include "app/xlsx/reader.h"
+
+namespace hobong {
+
+inline const QString SHEET_NAME = QStringLiteral("직종별 호봉표");
+inline const QStringList JOB_TYPES = {
+    QStringLiteral("관장"),
+    QStringLiteral("사무국장"),
+    QStringLiteral("부장/사무국장"),
+    QStringLiteral("과장/생활복지사"),
+    QStringLiteral("선임사회복지사"),
+    QStringLiteral("사회복지사(4급)"),
+    QStringLiteral("사회복지사(5급)"),
+    QStringLiteral("관리직"),
+    QStringLiteral("기능직"),
+};
+inline constexpr int MAX_STEP = 31;
+
+// A workbook that could not be read or written. message() is shown to the
+// clerk; detail() is the technical cause, for standard error.
+class WorkbookError : public std::runtime_error {
+public:
+    WorkbookError(const QString& message, std::string detail = {});
+    QString message() const { return QString::fromUtf8(what()); }
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
+};
+
+// A filled workbook could not be read.
+class ReadError : public WorkbookError {
+public:
+    using WorkbookError::WorkbookError;
+};
+
+// Writes the empty template to path, replacing any file there. Throws
+// WorkbookError.
+void make_template(const QString& path);
+
+// Job names in column order (duplicates kept) and the salaries read. Throws
+// ReadError.
+std::pair<QStringList, SalaryData> read_table(const QString& path);
+
+std::optional<std::int64_t> _parse_step(const xlsx::CellValue& value);
+std::optional<std::int64_t> _parse_salary(const xlsx::CellValue& value);
+// The text form of a heading cell's value.
+QString _heading_text(const xlsx::CellValue& value);
+
+}  // namespace hobong

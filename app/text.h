@@ -1,0 +1,30 @@
+// Text rules shared by the form, the query area and the workbook reader:
+// Unicode trimming, typed whole numbers and the workbook's number rule.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace hobong {
+
+// Removes white space of any Unicode kind (the ideographic and the no-break
+// space among it) at both ends; inner white space stays.
+QString trim_text(const QString& s);
+
+// trim_text plus the separator controls U+001C..U+001F, for workbook cells.
+QString trim_cell_text(const QString& s);
+
+// A typed year, month or step: white space at both ends ignored, an optional
+// + or -, then decimal digits of any script with at most a single underscore
+// between two digits. Anything else, and a value outside the signed 64-bit
+// range, reads as nothing.
+std::optional<std::int64_t> read_whole_number(const QString& s);
+
+// The workbook's number rule: optional ASCII sign, Unicode decimal digits with
+// at most one ASCII point, an optional exponent (e/E, sign, digits), a single
+// ASCII underscore allowed between two digits. Gives the nearest double, or
+// nothing for any other text and for a value that is not finite.
+std::optional<double> read_number(const QString& s);
+
+}  // namespace hobong

@@ -1,0 +1,3 @@
+#include "app/ui/run.h"
+
+int main() { return hobong::run(); }
