@@ -1,0 +1,1 @@
+#include "app/salary_table.h"

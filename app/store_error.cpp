@@ -1,0 +1,1 @@
+#include "app/store_error.h"

@@ -1,0 +1,1 @@
+#include "app/ui/run.h"
