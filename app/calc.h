@@ -20,7 +20,8 @@ struct RaiseInfo {
 // (a cap below 1 wins over the lower bound).
 std::int64_t clamp_step(std::int64_t step, std::optional<std::int64_t> max_step);
 
-// Year of the latest raise at or before the given month.
+// Year of the latest raise at or before the given month. Throws
+// std::overflow_error when that is the year before the lowest 64-bit year.
 std::int64_t _last_event_year(std::int64_t year, std::int64_t month, std::int64_t raise_month);
 
 // Step in force in the given year and month. Throws std::overflow_error when

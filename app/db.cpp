@@ -1,1 +1,398 @@
 #include "app/db.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/paths.h"
+
+namespace hobong {
+
+namespace {
+
+const QString DB_FILE_NAME = QStringLiteral("pay_data.db");
+const QString SEED_FILE_NAME = QStringLiteral("seed_data.db");
+constexpr int BUSY_TIMEOUT_MS = 5000;
+constexpr const char* SEED_COPY_ERROR = "SEED_COPY";
+constexpr qint64 COPY_CHUNK_BYTES = 64 * 1024;
+
+// A table that earlier layouts kept by year. Such a table is dropped and made
+// anew, its rows discarded.
+struct YearLayoutTable {
+    const char* name;
+    const char* drop;
+    const char* create;
+};
+
+constexpr YearLayoutTable SALARY_TABLE{
+    "salary",
+    "DROP TABLE salary",
+    "CREATE TABLE salary ("
+    "job TEXT NOT NULL, "
+    "step INTEGER NOT NULL, "
+    "salary INTEGER NOT NULL, "
+    "PRIMARY KEY (job, step))",
+};
+
+constexpr YearLayoutTable SALARY_FILE_TABLE{
+    "salary_file",
+    "DROP TABLE salary_file",
+    "CREATE TABLE salary_file ("
+    "id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "filename TEXT NOT NULL)",
+};
+
+constexpr const char* CREATE_EMPLOYEE =
+    "CREATE TABLE IF NOT EXISTS employee ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "name TEXT NOT NULL, "
+    "job TEXT NOT NULL, "
+    "raise_month INTEGER NOT NULL, "
+    "base_year INTEGER NOT NULL, "
+    "base_month INTEGER NOT NULL DEFAULT 1, "
+    "base_step INTEGER NOT NULL)";
+
+constexpr const char* ADD_BASE_MONTH =
+    "ALTER TABLE employee ADD COLUMN base_month INTEGER NOT NULL DEFAULT 1";
+
+constexpr const char* INSERT_SALARY =
+    "INSERT INTO salary (job, step, salary) VALUES (:job, :step, :salary)";
+constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
+constexpr const char* SELECT_MAX_STEP = "SELECT MAX(step) AS max_step FROM salary WHERE job = :job";
+constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
+constexpr const char* UPSERT_SALARY_FILE =
+    "INSERT INTO salary_file (id, filename) VALUES (1, :filename) "
+    "ON CONFLICT(id) DO UPDATE SET filename = excluded.filename";
+constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHERE id = 1";
+constexpr const char* INSERT_EMPLOYEE =
+    "INSERT INTO employee (name, job, raise_month, base_year, base_month, base_step) "
+    "VALUES (:name, :job, :raise_month, :base_year, :base_month, :base_step)";
+constexpr const char* UPDATE_EMPLOYEE =
+    "UPDATE employee SET name = :name, job = :job, raise_month = :raise_month, "
+    "base_year = :base_year, base_month = :base_month, base_step = :base_step WHERE id = :id";
+constexpr const char* DELETE_EMPLOYEE = "DELETE FROM employee WHERE id = :id";
+constexpr const char* SELECT_EMPLOYEES =
+    "SELECT id, name, job, raise_month, base_year, base_month, base_step "
+    "FROM employee ORDER BY name";
+constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(:table)";
+
+// Runs one piece of store work and turns the wrapper's exceptions into
+// StoreError; this is the store's only translation of SQLite failures.
+template <typename Work>
+decltype(auto) guarded(Work&& work, std::string_view context = {}) {
+    try {
+        return work();
+    } catch (const SQLite::Exception& e) {
+        std::string message = e.what();
+        if (!context.empty()) {
+            message = std::string(context) + ": " + message;
+        }
+        throw StoreError(sqlite_error_name(e.getErrorCode()), message);
+    }
+}
+
+// One changing operation: a transaction of its own, committed at the end; on
+// any failure the transaction's destructor rolls it back. The write lock is
+// taken at BEGIN, so a store that another connection is writing makes the
+// operation wait (up to the busy timeout) before it changes anything.
+template <typename Change>
+void write_transaction(SQLite::Database& db, Change&& change) {
+    guarded([&] {
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+        change(db);
+        transaction.commit();
+    });
+}
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString text_of(const SQLite::Column& column) {
+    return QString::fromStdString(column.getString());
+}
+
+std::optional<std::int64_t> optional_int(const SQLite::Column& column) {
+    if (column.isNull()) {
+        return std::nullopt;
+    }
+    return column.getInt64();
+}
+
+// Column names of a table; none when the table does not exist.
+std::vector<std::string> column_names(SQLite::Database& db, const char* table) {
+    SQLite::Statement query(db, SELECT_COLUMN_NAMES);
+    query.bind(":table", table);
+    std::vector<std::string> names;
+    while (query.executeStep()) {
+        names.push_back(query.getColumn("name").getString());
+    }
+    return names;
+}
+
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Leaves the table in the current layout: a table of the by-year layout is
+// dropped, and a missing one created.
+void ensure_current_layout(SQLite::Database& db, const YearLayoutTable& table) {
+    std::vector<std::string> columns = column_names(db, table.name);
+    if (contains(columns, "year")) {
+        db.exec(table.drop);
+        columns.clear();
+    }
+    if (columns.empty()) {
+        db.exec(table.create);
+    }
+}
+
+void bind_employee_fields(SQLite::Statement& statement, const QString& name, const QString& job,
+                          std::int64_t raise_month, std::int64_t base_year, std::int64_t base_month,
+                          std::int64_t base_step) {
+    statement.bind(":name", utf8(name));
+    statement.bind(":job", utf8(job));
+    statement.bind(":raise_month", raise_month);
+    statement.bind(":base_year", base_year);
+    statement.bind(":base_month", base_month);
+    statement.bind(":base_step", base_step);
+}
+
+StoreError seed_copy_error(const QString& seed_path, const QString& path, const QString& reason) {
+    return StoreError(SEED_COPY_ERROR, QStringLiteral("cannot copy the seed store %1 to %2: %3")
+                                           .arg(seed_path, path, reason)
+                                           .toStdString());
+}
+
+// Copies the seed's bytes into a temporary file beside path and renames it
+// into place on success; on any failure the temporary file is removed and
+// nothing appears at path. The copy is a new file with default permissions,
+// so it is writable even when the seed is read-only (as Qt resources are).
+void copy_seed(const QString& seed_path, const QString& path) {
+    QFile seed(seed_path);
+    if (!seed.open(QIODevice::ReadOnly)) {
+        throw seed_copy_error(seed_path, path, seed.errorString());
+    }
+    QSaveFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly)) {
+        throw seed_copy_error(seed_path, path, copy.errorString());
+    }
+    std::array<char, COPY_CHUNK_BYTES> chunk;
+    for (;;) {
+        const qint64 read = seed.read(chunk.data(), qint64(chunk.size()));
+        if (read < 0) {
+            throw seed_copy_error(seed_path, path, seed.errorString());
+        }
+        if (read == 0) {
+            break;
+        }
+        if (copy.write(chunk.data(), read) != read) {
+            throw seed_copy_error(seed_path, path, copy.errorString());
+        }
+    }
+    if (!copy.commit()) {
+        throw seed_copy_error(seed_path, path, copy.errorString());
+    }
+}
+
+QString seeded_default_path() {
+    const QString path = default_db_path();
+    ensure_db_seeded(path);
+    return path;
+}
+
+}  // namespace
+
+QString default_db_path() {
+    return QDir(app_base_dir()).filePath(DB_FILE_NAME);
+}
+
+std::optional<QString> _seed_db_path() {
+    const std::optional<QString> resources = app_resource_dir();
+    if (!resources) {
+        return std::nullopt;
+    }
+    const QString seed = QDir(*resources).filePath(SEED_FILE_NAME);
+    if (!QFileInfo::exists(seed)) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+void ensure_db_seeded(const QString& path) {
+    ensure_db_seeded(path, _seed_db_path());
+}
+
+void ensure_db_seeded(const QString& path, const std::optional<QString>& seed_path) {
+    // Anything at path counts, a zero-length file and a dangling link too.
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink() || !seed_path) {
+        return;
+    }
+    copy_seed(*seed_path, path);
+}
+
+Database::Database() : Database(seeded_default_path()) {}
+
+Database::Database(const QString& path) : path_(path) {
+    const std::string context = "store " + utf8(path);
+    guarded(
+        [&] {
+            db_ = std::make_unique<SQLite::Database>(
+                utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
+        },
+        context);
+    // SQLite reads the file only at the first statement: a file that is no
+    // database fails here, in _init_tables, before anything is written.
+    guarded([&] { _init_tables(); }, context);
+}
+
+Database::~Database() = default;
+
+void Database::close() {
+    db_.reset();
+}
+
+SQLite::Database& Database::_connection() {
+    if (!db_) {
+        throw StoreError("SQLITE_MISUSE", "the store " + utf8(path_) + " is closed");
+    }
+    return *db_;
+}
+
+// Each step takes effect by itself; no transaction encloses them.
+void Database::_init_tables() {
+    SQLite::Database& db = _connection();
+    ensure_current_layout(db, SALARY_TABLE);
+    db.exec(CREATE_EMPLOYEE);
+    ensure_current_layout(db, SALARY_FILE_TABLE);
+    if (!contains(column_names(db, "employee"), "base_month")) {
+        db.exec(ADD_BASE_MONTH);
+    }
+}
+
+void Database::save_salary_table(const SalaryData& data) {
+    write_transaction(_connection(), [&](SQLite::Database& db) {
+        db.exec("DELETE FROM salary");
+        SQLite::Statement insert(db, INSERT_SALARY);
+        for (const auto& [key, salary] : data) {
+            insert.bind(":job", utf8(key.first));
+            insert.bind(":step", key.second);
+            insert.bind(":salary", salary);
+            insert.exec();
+            insert.reset();
+        }
+    });
+}
+
+bool Database::has_table() {
+    SQLite::Database& db = _connection();
+    return guarded([&] {
+        SQLite::Statement query(db, SELECT_HAS_ROWS);
+        query.executeStep();
+        return query.getColumn("has_rows").getInt64() != 0;
+    });
+}
+
+std::optional<std::int64_t> Database::get_salary(const QString& job, std::int64_t step) {
+    SQLite::Database& db = _connection();
+    return guarded([&]() -> std::optional<std::int64_t> {
+        SQLite::Statement query(db, SELECT_SALARY);
+        query.bind(":job", utf8(job));
+        query.bind(":step", step);
+        if (!query.executeStep()) {
+            return std::nullopt;
+        }
+        return optional_int(query.getColumn("salary"));
+    });
+}
+
+std::optional<std::int64_t> Database::max_step(const QString& job) {
+    SQLite::Database& db = _connection();
+    return guarded([&] {
+        SQLite::Statement query(db, SELECT_MAX_STEP);
+        query.bind(":job", utf8(job));
+        query.executeStep();
+        return optional_int(query.getColumn("max_step"));  // NULL when the job has no rows
+    });
+}
+
+void Database::set_salary_file(const QString& filename) {
+    write_transaction(_connection(), [&](SQLite::Database& db) {
+        SQLite::Statement upsert(db, UPSERT_SALARY_FILE);
+        upsert.bind(":filename", utf8(filename));
+        upsert.exec();
+    });
+}
+
+std::optional<QString> Database::get_salary_file() {
+    SQLite::Database& db = _connection();
+    return guarded([&]() -> std::optional<QString> {
+        SQLite::Statement query(db, SELECT_SALARY_FILE);
+        if (!query.executeStep() || query.getColumn("filename").isNull()) {
+            return std::nullopt;
+        }
+        return text_of(query.getColumn("filename"));
+    });
+}
+
+void Database::add_employee(const QString& name, const QString& job, std::int64_t raise_month,
+                            std::int64_t base_year, std::int64_t base_month,
+                            std::int64_t base_step) {
+    write_transaction(_connection(), [&](SQLite::Database& db) {
+        SQLite::Statement insert(db, INSERT_EMPLOYEE);
+        bind_employee_fields(insert, name, job, raise_month, base_year, base_month, base_step);
+        insert.exec();
+    });
+}
+
+void Database::update_employee(std::int64_t id, const QString& name, const QString& job,
+                               std::int64_t raise_month, std::int64_t base_year,
+                               std::int64_t base_month, std::int64_t base_step) {
+    write_transaction(_connection(), [&](SQLite::Database& db) {
+        SQLite::Statement update(db, UPDATE_EMPLOYEE);
+        bind_employee_fields(update, name, job, raise_month, base_year, base_month, base_step);
+        update.bind(":id", id);
+        update.exec();
+    });
+}
+
+void Database::delete_employee(std::int64_t id) {
+    write_transaction(_connection(), [&](SQLite::Database& db) {
+        SQLite::Statement remove(db, DELETE_EMPLOYEE);
+        remove.bind(":id", id);
+        remove.exec();
+    });
+}
+
+std::vector<EmployeeRecord> Database::list_employees() {
+    SQLite::Database& db = _connection();
+    return guarded([&] {
+        SQLite::Statement query(db, SELECT_EMPLOYEES);
+        std::vector<EmployeeRecord> employees;
+        while (query.executeStep()) {
+            employees.push_back(EmployeeRecord{
+                .id = query.getColumn("id").getInt64(),
+                .name = text_of(query.getColumn("name")),
+                .job = text_of(query.getColumn("job")),
+                .raise_month = query.getColumn("raise_month").getInt64(),
+                .base_year = query.getColumn("base_year").getInt64(),
+                .base_month = query.getColumn("base_month").getInt64(),
+                .base_step = query.getColumn("base_step").getInt64(),
+            });
+        }
+        return employees;
+    });
+}
+
+}  // namespace hobong

@@ -58,6 +58,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    // Closes the connection (committing nothing). Any later operation throws
+    // StoreError.
     void close();
 
     void save_salary_table(const SalaryData& data);
@@ -70,13 +72,15 @@ public:
     void add_employee(const QString& name, const QString& job, std::int64_t raise_month,
                       std::int64_t base_year, std::int64_t base_month, std::int64_t base_step);
     void update_employee(std::int64_t id, const QString& name, const QString& job,
-                         std::int64_t raise_month, std::int64_t base_year,
-                         std::int64_t base_month, std::int64_t base_step);
+                         std::int64_t raise_month, std::int64_t base_year, std::int64_t base_month,
+                         std::int64_t base_step);
     void delete_employee(std::int64_t id);
     std::vector<EmployeeRecord> list_employees();
 
 private:
     void _init_tables();
+    // The open connection; a closed store throws StoreError.
+    SQLite::Database& _connection();
 
     QString path_;
     std::unique_ptr<SQLite::Database> db_;

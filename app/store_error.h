@@ -7,8 +7,14 @@
 
 namespace hobong {
 
-// The current call stack as text, one frame a line.
+// The current call stack as text, one frame a line, the caller first.
 std::string current_trace();
+
+// SQLite's name for a result code, such as SQLITE_BUSY; an extended code is
+// named by its primary part (SQLITE_CONSTRAINT_CHECK gives SQLITE_CONSTRAINT).
+// A negative code, which the SQLiteCpp wrapper uses for its own errors, gives
+// SQLITECPP_ERROR.
+std::string sqlite_error_name(int result_code);
 
 class StoreError : public std::runtime_error {
 public:

@@ -1,1 +1,199 @@
 #include "app/text.h"
+
+#include <QChar>
+#include <QList>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace hobong {
+
+namespace {
+
+// The code points with the Unicode White_Space property. Listed here rather
+// than taken from QChar::isSpace so that the rule does not depend on how a Qt
+// version reads the Unicode categories. All of them lie in the BMP.
+constexpr char16_t WHITE_SPACE[] = {
+    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
+    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
+};
+
+// Workbook cells may also carry the information separators U+001C..U+001F at
+// their ends.
+constexpr char16_t FIRST_SEPARATOR = 0x001C;
+constexpr char16_t LAST_SEPARATOR = 0x001F;
+
+bool is_white_space(QChar c) {
+    return std::find(std::begin(WHITE_SPACE), std::end(WHITE_SPACE), c.unicode()) !=
+           std::end(WHITE_SPACE);
+}
+
+bool is_cell_blank(QChar c) {
+    return is_white_space(c) || (c.unicode() >= FIRST_SEPARATOR && c.unicode() <= LAST_SEPARATOR);
+}
+
+template <typename IsBlank>
+QString trim_where(const QString& s, IsBlank is_blank) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && is_blank(s[begin])) {
+        ++begin;
+    }
+    while (end > begin && is_blank(s[end - 1])) {
+        --end;
+    }
+    return s.mid(begin, end - begin);
+}
+
+// Walks a text code point by code point and copies what it accepts, in plain
+// ASCII, so that std::from_chars can do the conversion. Digits of any script
+// (general category Nd, also outside the BMP) become their ASCII digit.
+class NumberScanner {
+public:
+    explicit NumberScanner(const QString& text) : points_(text.toUcs4()) {}
+
+    bool at_end() const { return pos_ == points_.size(); }
+    const std::string& ascii() const { return ascii_; }
+
+    // Takes the ASCII character c if it comes next.
+    bool take(char c) {
+        if (at_end() || points_[pos_] != static_cast<char32_t>(c)) {
+            return false;
+        }
+        ascii_ += c;
+        ++pos_;
+        return true;
+    }
+
+    // Takes an ASCII + or - if one comes next. A plus is dropped from the copy,
+    // as std::from_chars reads no leading plus.
+    void take_sign() {
+        if (take('+')) {
+            ascii_.pop_back();
+        } else {
+            take('-');
+        }
+    }
+
+    // Takes a run of digits in which a single underscore may stand between two
+    // digits, and returns the number of digits. An underscore anywhere else
+    // ends the run and is left unread, so the text as a whole fails.
+    int take_digits() {
+        int count = 0;
+        while (!at_end()) {
+            if (const int digit = digit_at(pos_); digit >= 0) {
+                ascii_ += static_cast<char>('0' + digit);
+                ++count;
+                ++pos_;
+            } else if (count > 0 && points_[pos_] == U'_' && digit_at(pos_ + 1) >= 0) {
+                ++pos_;
+            } else {
+                break;
+            }
+        }
+        return count;
+    }
+
+private:
+    int digit_at(qsizetype i) const {
+        if (i >= points_.size() || QChar::category(points_[i]) != QChar::Number_DecimalDigit) {
+            return -1;
+        }
+        return QChar::digitValue(points_[i]);
+    }
+
+    QList<uint> points_;
+    qsizetype pos_ = 0;
+    std::string ascii_;
+};
+
+// std::from_chars reports a value too large for a double and one too small
+// alike as out of range. Only the first is not finite; the second is nearest
+// to zero. Tells them apart by the decimal exponent of the first significant
+// digit (the text has one, or it would have read as zero).
+bool is_below_one(std::string_view ascii) {
+    using Wide = __int128;
+    const std::size_t exponent_at = ascii.find_first_of("eE");
+    const std::string_view mantissa = ascii.substr(0, exponent_at);
+
+    std::int64_t exponent = 0;
+    if (exponent_at != std::string_view::npos) {
+        const std::string_view digits = ascii.substr(exponent_at + 1);
+        const auto [ptr, ec] = std::from_chars(digits.begin(), digits.end(), exponent);
+        if (ec == std::errc::result_out_of_range) {
+            exponent = digits.front() == '-' ? std::numeric_limits<std::int64_t>::min()
+                                             : std::numeric_limits<std::int64_t>::max();
+        }
+    }
+
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    // Position of the first significant digit relative to the units place.
+    const Wide lead = first < point ? Wide(point) - 1 - Wide(first) : Wide(point) - Wide(first);
+    return lead + exponent < 0;
+}
+
+std::optional<double> ascii_to_double(const std::string& ascii) {
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (ec == std::errc::result_out_of_range && is_below_one(ascii)) {
+        return ascii.front() == '-' ? -0.0 : 0.0;
+    }
+    if (ec != std::errc{} || ptr != ascii.data() + ascii.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+QString trim_text(const QString& s) {
+    return trim_where(s, is_white_space);
+}
+
+QString trim_cell_text(const QString& s) {
+    return trim_where(s, is_cell_blank);
+}
+
+std::optional<std::int64_t> read_whole_number(const QString& s) {
+    NumberScanner scan(trim_text(s));
+    scan.take_sign();
+    if (scan.take_digits() == 0 || !scan.at_end()) {
+        return std::nullopt;
+    }
+    const std::string& ascii = scan.ascii();
+    std::int64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (ec != std::errc{} || ptr != ascii.data() + ascii.size()) {
+        return std::nullopt;  // outside the signed 64-bit range
+    }
+    return value;
+}
+
+// The exponent's digits follow the same rule as the others, so 1e1_0 reads as
+// 1e10 like 1_0 reads as 10.
+std::optional<double> read_number(const QString& s) {
+    NumberScanner scan(s);
+    scan.take_sign();
+    const int whole_digits = scan.take_digits();
+    const int fraction_digits = scan.take('.') ? scan.take_digits() : 0;
+    if (whole_digits + fraction_digits == 0) {
+        return std::nullopt;
+    }
+    if (scan.take('e') || scan.take('E')) {
+        scan.take_sign();
+        if (scan.take_digits() == 0) {
+            return std::nullopt;
+        }
+    }
+    if (!scan.at_end()) {
+        return std::nullopt;
+    }
+    return ascii_to_double(scan.ascii());
+}
+
+}  // namespace hobong

@@ -23,8 +23,10 @@ std::optional<std::int64_t> read_whole_number(const QString& s);
 
 // The workbook's number rule: optional ASCII sign, Unicode decimal digits with
 // at most one ASCII point, an optional exponent (e/E, sign, digits), a single
-// ASCII underscore allowed between two digits. Gives the nearest double, or
-// nothing for any other text and for a value that is not finite.
+// ASCII underscore allowed between two digits (in the exponent too). The whole
+// text must match; callers trim it first. Gives the nearest double (a value
+// too small for a double gives zero), or nothing for any other text and for a
+// value that is not finite.
 std::optional<double> read_number(const QString& s);
 
 }  // namespace hobong

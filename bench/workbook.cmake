@@ -1,1 +1,14 @@
-# Benchmarks of the workbook.
+# Benchmarks of the workbook reader. bench_read_table compares read_table with
+# only inflating the sheet; bench_read_table_mem measures one read's peak
+# memory in a process of its own (see its usage).
+add_library(hobong_bench_table_workbook STATIC table_workbook.cpp)
+target_link_libraries(hobong_bench_table_workbook
+    PUBLIC hobong_core PkgConfig::LIBZIP
+    PRIVATE PkgConfig::XLSXWRITER hobong_warnings)
+
+add_executable(bench_read_table read_table_bench.cpp)
+target_link_libraries(bench_read_table
+    PRIVATE hobong_bench_table_workbook benchmark::benchmark hobong_warnings)
+
+add_executable(bench_read_table_mem read_table_mem.cpp)
+target_link_libraries(bench_read_table_mem PRIVATE hobong_bench_table_workbook hobong_warnings)

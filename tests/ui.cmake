@@ -1,1 +1,29 @@
-# Tests of the ui units.
+# Tests of the ui units: the toolkit widgets and display rules, the window
+# and its areas over a real store, and the packaged program in a real X
+# display.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+find_package(X11 REQUIRED)
+
+hobong_test(ui_toolkit_test
+    SOURCES ui_toolkit_test.cpp ui_display_test.cpp ui_guard_test.cpp ui_support.cpp
+    LIBS hobong_ui Qt6::Test PkgConfig::XLSXWRITER)
+
+hobong_test(ui_window_test
+    SOURCES ui_app_test.cpp ui_salary_table_test.cpp ui_query_test.cpp ui_employee_test.cpp
+            ui_support.cpp
+    LIBS hobong_ui Qt6::Test PkgConfig::XLSXWRITER SQLiteCpp)
+
+# The program as it is shipped: carries the seed store, runs beside its files.
+add_executable(hobong_packaged ${PROJECT_SOURCE_DIR}/main.cpp)
+target_link_libraries(hobong_packaged PRIVATE hobong_ui hobong_warnings)
+hobong_embed_seed(hobong_packaged)
+
+# Asks a window to close the way a window manager's close button does.
+add_executable(x11_close_window x11_close_window.c)
+target_link_libraries(x11_close_window PRIVATE X11::X11 hobong_warnings)
+
+add_test(NAME ui_real_window
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:hobong_packaged>
+            $<TARGET_FILE:x11_close_window>
+            ${CMAKE_CURRENT_BINARY_DIR}/hobong_packaged_seed/seed_data.db)
+set_tests_properties(ui_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,1 +1,9 @@
 # Tests of the xlsx units.
+# The fixture builder writes its ZIP files with libzip.
+target_link_libraries(hobong_test_support PRIVATE PkgConfig::LIBZIP)
+
+foreach(unit format values cells faults)
+    hobong_test(xlsx_${unit}_test SOURCES xlsx_${unit}_test.cpp)
+endforeach()
+# Also reads back a workbook written by libxlsxwriter.
+hobong_test(xlsx_workbook_test SOURCES xlsx_workbook_test.cpp LIBS hobong_core PkgConfig::XLSXWRITER)

@@ -1,1 +1,120 @@
 #include "app/xlsx/reader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/xlsx/errors.h"
+#include "app/xlsx/package.h"
+#include "app/xlsx/relationships.h"
+#include "app/xlsx/shared_strings.h"
+#include "app/xlsx/sheet_cells.h"
+#include "app/xlsx/styles.h"
+#include "app/xlsx/workbook_part.h"
+
+namespace hobong::xlsx {
+
+Error::Error(const QString& message, std::string detail)
+    : std::runtime_error(message.toStdString()), detail_(std::move(detail)) {}
+
+Error no_worksheet_error() {
+    return error_of(Fault::NoWorksheet, "the workbook lists no worksheet");
+}
+
+namespace {
+
+SheetKind sheet_kind(RelationshipType type) {
+    switch (type) {
+        case RelationshipType::Worksheet:
+            return SheetKind::Worksheet;
+        case RelationshipType::Chartsheet:
+            return SheetKind::Chartsheet;
+        default:
+            return SheetKind::Other;
+    }
+}
+
+const Relationship* find_by_id(const std::vector<Relationship>& relationships,
+                               const std::string& id) {
+    const auto found = std::find_if(relationships.begin(), relationships.end(),
+                                    [&](const Relationship& r) { return r.id == id; });
+    return found == relationships.end() ? nullptr : &*found;
+}
+
+const Relationship* find_by_type(const std::vector<Relationship>& relationships,
+                                 RelationshipType type) {
+    const auto found = std::find_if(relationships.begin(), relationships.end(),
+                                    [&](const Relationship& r) { return r.type == type; });
+    return found == relationships.end() ? nullptr : &*found;
+}
+
+// The package's main part, reached through its own relationships.
+std::string workbook_part_name(const Package& package) {
+    const auto relationships = read_relationships(package, "");
+    const auto* main = find_by_type(relationships, RelationshipType::OfficeDocument);
+    if (!main) {
+        fail(Fault::NotWorkbook, "the package names no main document");
+    }
+    if (!package.contains(main->target)) {
+        fail(Fault::NotWorkbook, main->target + ": the main document is missing");
+    }
+    return main->target;
+}
+
+}  // namespace
+
+struct Workbook::Impl {
+    Package package;
+    std::vector<SheetInfo> sheets;
+    std::vector<std::string> sheet_parts;  // beside sheets
+    bool date1904 = false;
+    std::vector<QString> shared_strings;
+    std::vector<FormatClass> cell_formats;
+
+    explicit Impl(const QString& path) : package(path) {
+        const std::string workbook_part = workbook_part_name(package);
+        const WorkbookPart workbook = read_workbook_part(package, workbook_part);
+        date1904 = workbook.date1904;
+        const auto relationships = read_relationships(package, workbook_part);
+        add_sheets(workbook, relationships);
+        if (const auto* strings = find_by_type(relationships, RelationshipType::SharedStrings)) {
+            shared_strings = read_shared_strings(package, strings->target);
+        }
+        if (const auto* styles = find_by_type(relationships, RelationshipType::Styles)) {
+            cell_formats = read_cell_formats(package, styles->target);
+        }
+    }
+
+    void add_sheets(const WorkbookPart& workbook, const std::vector<Relationship>& relationships) {
+        for (const auto& entry : workbook.sheets) {
+            const auto* relationship = find_by_id(relationships, entry.relationship_id);
+            if (!relationship || !package.contains(relationship->target)) {
+                fail(Fault::Corrupt,
+                     "the part of sheet \"" + entry.name.toStdString() + "\" is missing");
+            }
+            sheets.push_back({entry.name, sheet_kind(relationship->type), entry.hidden});
+            sheet_parts.push_back(relationship->target);
+        }
+    }
+};
+
+Workbook::Workbook(const QString& path) : impl_(std::make_unique<Impl>(path)) {}
+
+Workbook::~Workbook() = default;
+
+const std::vector<SheetInfo>& Workbook::sheets() const {
+    return impl_->sheets;
+}
+
+bool Workbook::date1904() const {
+    return impl_->date1904;
+}
+
+SheetExtent Workbook::read_cells(std::size_t index, const CellSink& sink) const {
+    if (index >= impl_->sheets.size() || impl_->sheets[index].kind != SheetKind::Worksheet) {
+        fail(Fault::NotWorksheet, "sheet " + std::to_string(index) + " is not a worksheet");
+    }
+    const CellContext context{impl_->shared_strings, impl_->cell_formats, impl_->date1904};
+    return read_sheet_cells(impl_->package, impl_->sheet_parts[index], context, sink);
+}
+
+}  // namespace hobong::xlsx

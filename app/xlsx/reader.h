@@ -26,7 +26,8 @@ private:
     std::string detail_;
 };
 
-enum class SheetKind { Worksheet, Chartsheet };
+// Other: dialog and macro sheets, which are no worksheets either.
+enum class SheetKind { Worksheet, Chartsheet, Other };
 
 struct SheetInfo {
     QString name;
@@ -56,11 +57,12 @@ struct Duration {
 
 struct CellValue {
     CellKind kind = CellKind::Empty;
-    double number = 0;     // Number
-    QString text;          // Text; the code of an Error (such as #N/A)
-    bool boolean = false;  // Boolean
-    DateTime date;         // Date
-    Duration duration;     // Duration
+    double number = 0;           // Number
+    bool integral_text = false;  // Number: stored as digits, without a point or an exponent
+    QString text;                // Text; the code of an Error (such as #N/A)
+    bool boolean = false;        // Boolean
+    DateTime date;               // Date
+    Duration duration;           // Duration
 };
 
 // Highest row and column (1-based) of any cell the sheet stores, with or
@@ -94,6 +96,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The error for a workbook that holds no worksheet.
+Error no_worksheet_error();
 
 // True when a number format (built-in id, custom code) shows a date or time;
 // kept public for its own table of tests.

@@ -1,0 +1,68 @@
+#include "app/ui/look.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
+
+namespace hobong {
+
+namespace {
+
+// Width of the text area itself; Qt's entries keep 2 pixels of margin on
+// each side of their text.
+QSize text_area(const QWidget* widget, int chars) {
+    const QFontMetrics metrics = widget->fontMetrics();
+    return {chars * metrics.horizontalAdvance(QLatin1Char('0')) + 4, metrics.height()};
+}
+
+}  // namespace
+
+void set_width_in_chars(QLineEdit* entry, int chars) {
+    QStyleOptionFrame option;
+    option.initFrom(entry);
+    option.lineWidth = entry->hasFrame() ? entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, entry)
+                                         : 0;
+    const QMargins margins = entry->textMargins();
+    QSize contents = text_area(entry, chars);
+    contents.rwidth() += margins.left() + margins.right();
+    entry->setFixedWidth(
+        entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, entry).width());
+}
+
+void set_width_in_chars(QComboBox* drop_down, int chars) {
+    QStyleOptionComboBox option;
+    option.initFrom(drop_down);
+    option.editable = drop_down->isEditable();
+    option.frame = drop_down->hasFrame();
+    drop_down->setFixedWidth(
+        drop_down->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, text_area(drop_down, chars), drop_down)
+            .width());
+}
+
+void set_width_in_chars(QAbstractSpinBox* spin_box, int chars) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin_box);
+    option.frame = spin_box->hasFrame();
+    option.buttonSymbols = spin_box->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                         QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    spin_box->setFixedWidth(
+        spin_box->style()
+            ->sizeFromContents(QStyle::CT_SpinBox, &option, text_area(spin_box, chars), spin_box)
+            .width());
+}
+
+void set_text_colour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace hobong

@@ -1,0 +1,93 @@
+#include "app/ui/record_list.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <numeric>
+
+#include "app/ui/equal_share_header.h"
+
+namespace hobong {
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+std::vector<int> start_widths(const std::vector<ListColumn>& columns) {
+    std::vector<int> widths;
+    for (const ListColumn& column : columns) {
+        widths.push_back(column.width);
+    }
+    return widths;
+}
+
+}  // namespace
+
+RecordList::RecordList(const std::vector<ListColumn>& columns, int rows, QWidget* parent)
+    : QTreeWidget(parent), natural_rows_(rows) {
+    const std::vector<int> widths = start_widths(columns);
+    natural_width_ = std::accumulate(widths.begin(), widths.end(), 0);
+    setHeader(new EqualShareHeader(widths, this));
+    QStringList headings;
+    for (const ListColumn& column : columns) {
+        headings << column.heading;
+    }
+    setHeaderLabels(headings);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void RecordList::add_row(const QStringList& cells, std::optional<std::int64_t> id) {
+    auto* item = new QTreeWidgetItem(cells);
+    for (int column = 0; column < cells.size(); ++column) {
+        item->setTextAlignment(column, Qt::AlignCenter);
+    }
+    if (id) {
+        item->setData(0, kIdRole, QString::number(*id));
+    }
+    addTopLevelItem(item);
+}
+
+std::vector<std::int64_t> RecordList::selected_ids() const {
+    // selectedItems() lists rows in the order they were clicked; walk the
+    // rows instead so the topmost comes first.
+    std::vector<std::int64_t> ids;
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = topLevelItem(row);
+        if (!item->isSelected()) {
+            continue;
+        }
+        bool ok = false;
+        const qlonglong id = item->data(0, kIdRole).toString().toLongLong(&ok);
+        if (ok) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+int RecordList::row_height() const {
+    // What the item delegate asks for one line of text.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+}
+
+QSize RecordList::sizeHint() const {
+    // The columns at their start widths beside the scroll bar, and the
+    // heading over the given number of rows.
+    const int width = natural_width_ + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    const int height =
+        header()->sizeHint().height() + natural_rows_ * row_height() + 2 * frameWidth();
+    return {width, height};
+}
+
+}  // namespace hobong

@@ -1,0 +1,135 @@
+#include "app/ui/salary_table_tab.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <iostream>
+
+#include "app/db.h"
+#include "app/salary_table.h"
+#include "app/ui/app.h"
+#include "app/ui/command_guard.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/look.h"
+
+namespace hobong {
+
+namespace {
+
+const QString kExcelFilter = QStringLiteral("엑셀 파일 (*.xlsx)");
+
+// The clerk's description of a workbook failure; the technical cause, when
+// there is one, goes to standard error.
+QString workbook_failure(const std::exception& failure) {
+    const std::string* detail = nullptr;
+    if (const auto* workbook = dynamic_cast<const WorkbookError*>(&failure)) {
+        detail = &workbook->detail();
+    } else if (const auto* package = dynamic_cast<const xlsx::Error*>(&failure)) {
+        detail = &package->detail();
+    }
+    if (detail != nullptr && !detail->empty()) {
+        std::cerr << "hobong: " << *detail << "\n";
+    }
+    return QString::fromUtf8(failure.what());
+}
+
+}  // namespace
+
+SalaryTableTab::SalaryTableTab(QGroupBox* master, App& app)
+    : QFrame(master), file_label(new QLabel(this)), app(app), db(app.db) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(0);
+    column->addWidget(new QLabel(QStringLiteral("① [양식 다운로드] → 기본급을 채운 뒤  "
+                                                "② [엑셀 업로드].  (새로 올리면 기존 표를 "
+                                                "지우고 덮어씁니다 — 표는 항상 1개)"),
+                                 this),
+                      0, Qt::AlignLeft);
+    column->addSpacing(8);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    auto* download_button = new QPushButton(QStringLiteral("양식 다운로드"), this);
+    auto* upload_button = new QPushButton(QStringLiteral("엑셀 업로드"), this);
+    auto* file_heading = new QLabel(QStringLiteral("업로드된 파일:"), this);
+    file_label->setTextFormat(Qt::PlainText);
+    set_text_colour(file_label, QColor(QStringLiteral("#0a0")));
+    row->addWidget(download_button);
+    row->addSpacing(8);
+    row->addWidget(upload_button);
+    row->addSpacing(16);
+    row->addWidget(file_heading);
+    row->addSpacing(4);
+    row->addWidget(file_label);
+    row->addStretch(1);
+    column->addLayout(row);
+
+    connect_command(download_button, &QPushButton::clicked, this, [this] { download_template(); });
+    connect_command(upload_button, &QPushButton::clicked, this, [this] { upload(); });
+    refresh();
+}
+
+void SalaryTableTab::refresh() {
+    const std::optional<QString> name = db.get_salary_file();
+    file_label->setText(name && !name->isEmpty() ? *name : QStringLiteral("(없음)"));
+}
+
+void SalaryTableTab::download_template() {
+    const std::optional<QString> path =
+        app.dialogs.ask_save_path(QStringLiteral("빈 양식 저장 위치 선택"), QStringLiteral(".xlsx"),
+                                  QStringLiteral("급여테이블_양식.xlsx"), kExcelFilter);
+    if (!path) {
+        return;
+    }
+    try {
+        make_template(*path);
+    } catch (const std::exception& failure) {
+        app.dialogs.error(QStringLiteral("오류"), QStringLiteral("양식을 만들지 못했습니다.\n") +
+                                                      workbook_failure(failure));
+        return;
+    }
+    app.dialogs.info(QStringLiteral("완료"),
+                     QStringLiteral("빈 양식을 저장했습니다.\n%1\n\n기본급을 채운 뒤 [엑셀 "
+                                    "업로드]로 저장하세요.")
+                         .arg(*path));
+}
+
+void SalaryTableTab::upload() {
+    const std::optional<QString> path =
+        app.dialogs.ask_open_path(QStringLiteral("급여테이블 엑셀 선택"), kExcelFilter);
+    if (!path) {
+        return;
+    }
+    QStringList jobs;
+    SalaryData salaries;
+    try {
+        std::tie(jobs, salaries) = read_table(*path);
+    } catch (const std::exception& failure) {
+        app.dialogs.error(QStringLiteral("읽기 오류"),
+                          QStringLiteral("엑셀을 읽지 못했습니다.\n") + workbook_failure(failure));
+        return;
+    }
+    if (db.has_table()) {
+        const std::optional<QString> recorded = db.get_salary_file();
+        const QString old_name =
+            recorded && !recorded->isEmpty() ? *recorded : QStringLiteral("기존 표");
+        if (!app.dialogs.ask_yes_no(
+                QStringLiteral("덮어쓰기 확인"),
+                QStringLiteral("이미 저장된 급여테이블이 있습니다.\n(%1)\n\n기존 표를 지우고 새 "
+                               "파일로 덮어쓸까요?")
+                    .arg(old_name))) {
+            return;
+        }
+    }
+    db.save_salary_table(salaries);
+    db.set_salary_file(QFileInfo(*path).fileName());
+    app.dialogs.info(QStringLiteral("완료"), QStringLiteral("급여테이블을 저장했습니다.\n직종 "
+                                                            "%1개, 값 %2칸.")
+                                                 .arg(jobs.size())
+                                                 .arg(salaries.size()));
+    app.refresh_all();
+}
+
+}  // namespace hobong

@@ -1,0 +1,34 @@
+// The salary-table area: saves the empty template and uploads a filled
+// workbook; may call the workbook unit, the store, the dialogs and refresh_all.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+class QGroupBox;
+
+namespace hobong {
+
+class App;
+class Database;
+
+class SalaryTableTab : public QFrame {
+    Q_OBJECT
+
+public:
+    SalaryTableTab(QGroupBox* master, App& app);
+
+    // Shows the recorded workbook name, or "(없음)".
+    void refresh();
+    void download_template();
+    void upload();
+
+    QLabel* file_label;
+
+private:
+    App& app;
+    Database& db;
+};
+
+}  // namespace hobong

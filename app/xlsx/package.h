@@ -1,0 +1,42 @@
+// The ZIP package of a workbook: parts found by name the way writers spell
+// them (letter case aside, backslashes allowed) and streamed in bounded chunks.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/xlsx/xml.h"
+
+struct zip;
+
+namespace hobong::xlsx {
+
+class Package {
+public:
+    // Throws Error: a missing or unreadable file, a compound file (encrypted
+    // or .xls), anything that is not a ZIP archive.
+    explicit Package(const QString& path);
+
+    bool contains(std::string_view part_name) const;
+
+    // Streams the part's XML into handler. Throws Error when the part is
+    // missing, damaged, malformed or inflates beyond max_bytes.
+    void parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler) const;
+
+private:
+    struct Discard {
+        void operator()(zip* archive) const;
+    };
+    std::unique_ptr<zip, Discard> archive_;
+    std::unordered_map<std::string, std::uint64_t> index_by_name_;
+};
+
+// A part name in the form used for lookups: forward slashes, no leading
+// slash, ASCII letters in lower case.
+std::string normalized_part_name(std::string_view name);
+
+}  // namespace hobong::xlsx

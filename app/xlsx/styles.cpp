@@ -1,0 +1,80 @@
+#include "app/xlsx/styles.h"
+
+#include <charconv>
+#include <map>
+#include <string_view>
+
+#include "app/xlsx/errors.h"
+
+namespace hobong::xlsx {
+
+namespace {
+
+int format_id(const char* value) {
+    int id = 0;
+    if (value) {
+        const std::string_view text(value);
+        std::from_chars(text.data(), text.data() + text.size(), id);
+    }
+    return id;
+}
+
+// styleSheet > numFmts > numFmt holds the custom codes; styleSheet > cellXfs
+// > xf the cell formats, each naming a built-in or custom format id.
+class StylesHandler : public XmlHandler {
+public:
+    void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
+        if (name.ns != Ns::Main) {
+            return;
+        }
+        if (depth == 2) {
+            section_ = name.local;
+        } else if (depth == 3 && section_ == "numFmts" && name.local == "numFmt") {
+            const char* code = attributes.find("formatCode");
+            custom_codes_[format_id(attributes.find("numFmtId"))] =
+                code ? QString::fromUtf8(code) : QString();
+        } else if (depth == 3 && section_ == "cellXfs" && name.local == "xf") {
+            cell_format_ids_.push_back(format_id(attributes.find("numFmtId")));
+        }
+    }
+
+    void end(const XmlName&, int depth) override {
+        if (depth == 2) {
+            section_ = {};
+        }
+    }
+
+    std::vector<FormatClass> classes() const {
+        std::map<int, FormatClass> class_by_id;
+        std::vector<FormatClass> result;
+        result.reserve(cell_format_ids_.size());
+        for (const int id : cell_format_ids_) {
+            auto found = class_by_id.find(id);
+            if (found == class_by_id.end()) {
+                const auto code = custom_codes_.find(id);
+                found = class_by_id
+                            .emplace(
+                                id, classify_format(
+                                        id, code == custom_codes_.end() ? QString() : code->second))
+                            .first;
+            }
+            result.push_back(found->second);
+        }
+        return result;
+    }
+
+private:
+    std::string section_;
+    std::map<int, QString> custom_codes_;
+    std::vector<int> cell_format_ids_;
+};
+
+}  // namespace
+
+std::vector<FormatClass> read_cell_formats(const Package& package, const std::string& part_name) {
+    StylesHandler handler;
+    package.parse(part_name, MAX_SMALL_PART_BYTES, handler);
+    return handler.classes();
+}
+
+}  // namespace hobong::xlsx

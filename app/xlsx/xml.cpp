@@ -1,0 +1,191 @@
+#include "app/xlsx/xml.h"
+
+#include <expat.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/xlsx/errors.h"
+
+namespace hobong::xlsx {
+
+namespace {
+
+constexpr char NAME_SEPARATOR = ' ';  // between namespace URI and local name
+constexpr std::size_t CHUNK_BYTES = std::size_t{256} << 10;
+
+struct KnownNamespace {
+    std::string_view uri;
+    Ns ns;
+};
+
+constexpr KnownNamespace KNOWN_NAMESPACES[] = {
+    {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", Ns::Main},
+    {"http://purl.oclc.org/ooxml/spreadsheetml/main", Ns::Main},
+    {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+     Ns::DocumentRelationships},
+    {"http://purl.oclc.org/ooxml/officeDocument/relationships", Ns::DocumentRelationships},
+    {"http://schemas.openxmlformats.org/package/2006/relationships", Ns::PackageRelationships},
+};
+
+Ns namespace_of(std::string_view uri) {
+    for (const auto& known : KNOWN_NAMESPACES) {
+        if (known.uri == uri) {
+            return known.ns;
+        }
+    }
+    return Ns::Other;
+}
+
+struct ParserFree {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+using ParserHandle = std::unique_ptr<XML_ParserStruct, ParserFree>;
+
+// What the expat callbacks share. Exceptions must not cross expat's C frames,
+// so a callback that fails stores its exception and stops the parser.
+struct ParseState {
+    explicit ParseState(XmlHandler& h) : handler(h) {}
+
+    XML_Parser parser = nullptr;
+    XmlHandler& handler;
+    int depth = 0;
+    std::uint64_t bytes_fed = 0;
+    // Expat holds an unfinished token whole, so input that brings no event
+    // for long is one token growing in memory.
+    std::uint64_t bytes_fed_at_last_event = 0;
+    std::exception_ptr failure;
+    std::string refusal;
+
+    void refuse(std::string why) {
+        refusal = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+
+    template <typename Call>
+    void guarded(Call call) {
+        bytes_fed_at_last_event = bytes_fed;
+        if (failure || !refusal.empty()) {
+            return;
+        }
+        try {
+            call();
+        } catch (...) {
+            failure = std::current_exception();
+            XML_StopParser(parser, XML_FALSE);
+        }
+    }
+};
+
+ParseState& state_of(void* user_data) {
+    return *static_cast<ParseState*>(user_data);
+}
+
+void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes) {
+    auto& state = state_of(user_data);
+    if (++state.depth > MAX_XML_DEPTH) {
+        state.refuse("elements nested deeper than " + std::to_string(MAX_XML_DEPTH));
+        return;
+    }
+    state.guarded(
+        [&] { state.handler.start(split_name(name), XmlAttributes(attributes), state.depth); });
+}
+
+void on_end(void* user_data, const XML_Char* name) {
+    auto& state = state_of(user_data);
+    state.guarded([&] { state.handler.end(split_name(name), state.depth); });
+    --state.depth;
+}
+
+void on_text(void* user_data, const XML_Char* chars, int length) {
+    auto& state = state_of(user_data);
+    state.guarded([&] { state.handler.text(std::string_view(chars, length)); });
+}
+
+void on_markup(void* user_data, const XML_Char*) {
+    state_of(user_data).guarded([] {});
+}
+
+void on_instruction(void* user_data, const XML_Char*, const XML_Char*) {
+    state_of(user_data).guarded([] {});
+}
+
+// Entity declarations live in the DOCTYPE; refusing it stops entity expansion
+// attacks before they start.
+void on_doctype(void* user_data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    state_of(user_data).refuse("DOCTYPE declarations are not accepted");
+}
+
+ParserHandle make_parser(ParseState& state) {
+    ParserHandle parser(XML_ParserCreateNS(nullptr, NAME_SEPARATOR));
+    if (!parser) {
+        throw std::bad_alloc();
+    }
+    state.parser = parser.get();
+    XML_SetUserData(parser.get(), &state);
+    XML_SetElementHandler(parser.get(), on_start, on_end);
+    XML_SetCharacterDataHandler(parser.get(), on_text);
+    XML_SetCommentHandler(parser.get(), on_markup);
+    XML_SetProcessingInstructionHandler(parser.get(), on_instruction);
+    XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
+    return parser;
+}
+
+[[noreturn]] void fail_parse(const std::string& part_name, const ParseState& state) {
+    if (state.failure) {
+        std::rethrow_exception(state.failure);
+    }
+    const auto line = XML_GetCurrentLineNumber(state.parser);
+    const std::string why =
+        state.refusal.empty() ? XML_ErrorString(XML_GetErrorCode(state.parser)) : state.refusal;
+    fail(Fault::Corrupt, part_name + ", line " + std::to_string(line) + ": " + why);
+}
+
+}  // namespace
+
+XmlName split_name(const char* expat_name) {
+    const std::string_view full(expat_name);
+    const auto separator = full.find(NAME_SEPARATOR);
+    if (separator == std::string_view::npos) {
+        return {Ns::None, full};
+    }
+    return {namespace_of(full.substr(0, separator)), full.substr(separator + 1)};
+}
+
+const char* XmlAttributes::find(Ns ns, std::string_view local) const {
+    const char* found = nullptr;
+    for_each([&](const XmlName& name, const char* value) {
+        if (!found && name.ns == ns && name.local == local) {
+            found = value;
+        }
+    });
+    return found;
+}
+
+void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {
+    ParseState state(handler);
+    const ParserHandle parser = make_parser(state);
+    for (;;) {
+        void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(CHUNK_BYTES));
+        if (!buffer) {
+            throw std::bad_alloc();
+        }
+        const std::size_t length = read(static_cast<char*>(buffer), CHUNK_BYTES);
+        state.bytes_fed += length;
+        const bool last = length == 0;
+        if (XML_ParseBuffer(parser.get(), static_cast<int>(length), last) != XML_STATUS_OK) {
+            fail_parse(part_name, state);
+        }
+        if (last) {
+            return;
+        }
+        if (state.bytes_fed - state.bytes_fed_at_last_event > MAX_XML_TOKEN_BYTES) {
+            fail(Fault::Corrupt, part_name + ": a markup token longer than " +
+                                     std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
+        }
+    }
+}
+
+}  // namespace hobong::xlsx

@@ -1,0 +1,68 @@
+// A streaming XML parser on expat for untrusted parts: elements by namespace
+// and local name; DOCTYPEs, deep nesting and oversized markup refused.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hobong::xlsx {
+
+// The namespaces the reader tells apart; the transitional and the ISO strict
+// form of each count as one.
+enum class Ns { None, Main, DocumentRelationships, PackageRelationships, Other };
+
+struct XmlName {
+    Ns ns = Ns::None;
+    std::string_view local;
+
+    bool is(Ns n, std::string_view l) const { return ns == n && local == l; }
+};
+
+// Expat gives "uri local" for a namespaced name and "local" for one without.
+XmlName split_name(const char* expat_name);
+
+// The attributes of one start tag.
+class XmlAttributes {
+public:
+    explicit XmlAttributes(const char** pairs) : pairs_(pairs) {}
+    // The value of the attribute with that namespace and local name, or null.
+    const char* find(Ns ns, std::string_view local) const;
+    const char* find(std::string_view local) const { return find(Ns::None, local); }
+
+    // Calls visit(const XmlName&, const char* value) for each attribute: one
+    // pass where a hot path wants several attributes.
+    template <typename Visit>
+    void for_each(Visit visit) const {
+        for (const char** pair = pairs_; *pair; pair += 2) {
+            visit(split_name(pair[0]), pair[1]);
+        }
+    }
+
+private:
+    const char** pairs_;
+};
+
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    // depth is 1 for the root element.
+    virtual void start(const XmlName& name, const XmlAttributes& attributes, int depth) = 0;
+    virtual void end(const XmlName& /*name*/, int /*depth*/) {}
+    // Character data, possibly in several pieces.
+    virtual void text(std::string_view /*chars*/) {}
+};
+
+// Fills buffer with up to capacity bytes; 0 at the end of the input.
+using ReadBytes = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
+inline constexpr int MAX_XML_DEPTH = 128;
+// Expat keeps a whole tag, comment or processing instruction in memory.
+inline constexpr std::size_t MAX_XML_TOKEN_BYTES = std::size_t{8} << 20;
+
+// Parses the input into handler. Throws Error (naming part_name) for malformed
+// XML and refused input; exceptions from handler or read pass through.
+void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler);
+
+}  // namespace hobong::xlsx

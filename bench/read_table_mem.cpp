@@ -1,0 +1,78 @@
+// Peak memory of one read_table, in a process of its own:
+//   bench_read_table_mem write ROWS repeating|unique FILE   writes a table
+//   bench_read_table_mem read FILE                          reads it
+// The read prints the inflated size of the sheet part, the peak resident
+// size before and after the read, and the peak and its growth during the read
+// over the sheet size.
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/salary_table.h"
+#include "bench/table_workbook.h"
+
+namespace {
+
+long peak_rss_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long long sheet_size(const QString& path) {
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    zip_stat_t stat;
+    const bool found = zip && zip_stat(zip, hobong::bench::TABLE_SHEET_PART, 0, &stat) == 0;
+    if (zip) {
+        zip_discard(zip);
+    }
+    return found ? static_cast<long long>(stat.size) : -1;
+}
+
+int read(const QString& path) {
+    const long long sheet_bytes = sheet_size(path);
+    const long before = peak_rss_kib();
+    const auto [jobs, data] = hobong::read_table(path);
+    const long after = peak_rss_kib();
+    const double sheet = static_cast<double>(sheet_bytes);
+    std::printf(
+        "jobs=%lld values=%zu sheet_bytes=%lld peak_rss_before_kib=%ld peak_rss_kib=%ld "
+        "peak_over_sheet=%.2f growth_over_sheet=%.2f\n",
+        static_cast<long long>(jobs.size()), data.size(), sheet_bytes, before, after,
+        static_cast<double>(after) * 1024 / sheet,
+        static_cast<double>(after - before) * 1024 / sheet);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
+        const auto labels = std::strcmp(argv[3], "unique") == 0
+                                ? hobong::bench::StepLabels::Unique
+                                : hobong::bench::StepLabels::Repeating;
+        return hobong::bench::write_table_workbook(QString::fromLocal8Bit(argv[4]),
+                                                   static_cast<std::uint32_t>(std::stoul(argv[2])),
+                                                   labels)
+                   ? 0
+                   : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "read") == 0) {
+        try {
+            return read(QString::fromLocal8Bit(argv[2]));
+        } catch (const hobong::ReadError& error) {
+            std::fprintf(stderr, "%s (%s)\n", error.what(), error.detail().c_str());
+            return 1;
+        }
+    }
+    std::fprintf(stderr,
+                 "usage: %s write ROWS repeating|unique FILE\n"
+                 "       %s read FILE\n",
+                 argv[0], argv[0]);
+    return 2;
+}

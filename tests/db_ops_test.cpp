@@ -1,0 +1,267 @@
+// The store's operations: the salary table, its workbook name and the
+// employees, on a store of the current layout and on one upgraded from the
+// layout without base_month.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+#include <QElapsedTimer>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/db.h"
+#include "tests/store_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace hobong {
+namespace {
+
+using test::other_connection;
+using test::TempDir;
+
+constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+
+const QString DIRECTOR = QStringLiteral("관장");
+const QString TECHNICIAN = QStringLiteral("기능직");
+
+SalaryData steps_of(const QString& job, std::int64_t first, std::int64_t last, std::int64_t base) {
+    SalaryData data;
+    for (std::int64_t step = first; step <= last; ++step) {
+        data[{job, step}] = base + step * 1000;
+    }
+    return data;
+}
+
+// Every row of the salary table, read through a connection of its own.
+SalaryData stored_salaries(const QString& path) {
+    SQLite::Database db = other_connection(path);
+    SQLite::Statement query(db, "SELECT job, step, salary FROM salary");
+    SalaryData rows;
+    while (query.executeStep()) {
+        rows[{QString::fromStdString(query.getColumn("job").getString()),
+              query.getColumn("step").getInt64()}] = query.getColumn("salary").getInt64();
+    }
+    return rows;
+}
+
+enum class Layout { current, without_base_month };
+
+const char* layout_name(Layout layout) {
+    return layout == Layout::current ? "current" : "without_base_month";
+}
+
+std::ostream& operator<<(std::ostream& out, Layout layout) {
+    return out << layout_name(layout);
+}
+
+class Store : public testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Layout::without_base_month) {
+            other_connection(path_).exec(
+                "CREATE TABLE employee (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "name TEXT NOT NULL, job TEXT NOT NULL, raise_month INTEGER NOT NULL, "
+                "base_year INTEGER NOT NULL, base_step INTEGER NOT NULL)");
+        }
+        db_ = std::make_unique<Database>(path_);
+    }
+
+    EmployeeRecord add(const QString& name, const QString& job = DIRECTOR) {
+        db_->add_employee(name, job, 3, 2020, 5, 4);
+        const std::vector<EmployeeRecord> all = db_->list_employees();
+        std::int64_t newest = 0;
+        for (const EmployeeRecord& e : all) {
+            newest = std::max(newest, e.id);
+        }
+        return EmployeeRecord{newest, name, job, 3, 2020, 5, 4};
+    }
+
+    TempDir dir_;
+    QString path_ = dir_.file("pay_data.db");
+    std::unique_ptr<Database> db_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Store,
+                         testing::Values(Layout::current, Layout::without_base_month),
+                         [](const auto& info) { return std::string(layout_name(info.param)); });
+
+TEST_P(Store, FreshStoreHasNothing) {
+    EXPECT_FALSE(db_->has_table());
+    EXPECT_FALSE(db_->get_salary(DIRECTOR, 1));
+    EXPECT_FALSE(db_->max_step(DIRECTOR));
+    EXPECT_FALSE(db_->get_salary_file());
+    EXPECT_TRUE(db_->list_employees().empty());
+}
+
+TEST_P(Store, SavedTableAnswersExactLookUps) {
+    SalaryData data = steps_of(DIRECTOR, 1, 25, 3000000);
+    data[{TECHNICIAN, -3}] = MIN;
+    data[{TECHNICIAN, MAX}] = MAX;
+    data[{TECHNICIAN, 0}] = 0;
+    db_->save_salary_table(data);
+
+    EXPECT_TRUE(db_->has_table());
+    EXPECT_EQ(stored_salaries(path_), data);
+    EXPECT_EQ(db_->get_salary(DIRECTOR, 7), 3007000);
+    EXPECT_EQ(db_->get_salary(TECHNICIAN, 0), 0);  // a salary of 0 is no absence
+    EXPECT_FALSE(db_->get_salary(DIRECTOR, 26));
+    EXPECT_FALSE(db_->get_salary(QStringLiteral(" 관장"), 7));
+    EXPECT_FALSE(db_->get_salary(QStringLiteral("관장\u3000"), 7));
+    EXPECT_FALSE(db_->get_salary(QStringLiteral("Clerk"), 1));
+    EXPECT_EQ(db_->max_step(DIRECTOR), 25);  // not the template's 31
+    EXPECT_EQ(db_->max_step(TECHNICIAN), MAX);
+    EXPECT_FALSE(db_->get_salary_file());  // rows without a recorded workbook
+}
+
+TEST_P(Store, LookUpIsCaseSensitive) {
+    db_->save_salary_table({{{QStringLiteral("Clerk"), 1}, 100}});
+    EXPECT_FALSE(db_->get_salary(QStringLiteral("clerk"), 1));
+    EXPECT_FALSE(db_->max_step(QStringLiteral("CLERK")));
+}
+
+TEST_P(Store, SecondSaveReplacesTheWholeTable) {
+    db_->save_salary_table(steps_of(DIRECTOR, 1, 31, 3000000));
+    const SalaryData second = steps_of(TECHNICIAN, 1, 10, 2000000);
+    db_->save_salary_table(second);
+    EXPECT_EQ(stored_salaries(path_), second);
+    EXPECT_FALSE(db_->max_step(DIRECTOR));
+
+    db_->save_salary_table({});
+    EXPECT_FALSE(db_->has_table());
+}
+
+TEST_P(Store, FailedSaveLeavesTheOldTableForLaterReadsAndCommits) {
+    const SalaryData old_table = steps_of(TECHNICIAN, 1, 5, 2000000);
+    db_->save_salary_table(old_table);
+    // Another connection makes the database refuse the second row of the new
+    // table, after the old rows are deleted and the first new row is written.
+    other_connection(path_).exec(
+        "CREATE TRIGGER refuse_step_2 BEFORE INSERT ON salary WHEN NEW.step = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    try {
+        db_->save_salary_table(steps_of(DIRECTOR, 1, 3, 3000000));
+        FAIL() << "the refused row went unnoticed";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.name(), "SQLITE_CONSTRAINT");
+    }
+    EXPECT_FALSE(db_->get_salary(DIRECTOR, 1));
+    EXPECT_EQ(db_->get_salary(TECHNICIAN, 5), 2005000);
+
+    db_->add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);  // a later commit
+    db_->close();
+    EXPECT_EQ(stored_salaries(path_), old_table);
+}
+
+TEST_P(Store, SalaryFileKeepsOneRowWithTheLastName) {
+    db_->set_salary_file(QStringLiteral("첫_급여표.xlsx"));
+    db_->set_salary_file(QStringLiteral("예시_급여테이블.xlsx"));
+    EXPECT_EQ(db_->get_salary_file(), QStringLiteral("예시_급여테이블.xlsx"));
+    SQLite::Database other = other_connection(path_);
+    EXPECT_EQ(test::count_rows(other, "salary_file"), 1);
+}
+
+TEST_P(Store, AddedEmployeesComeBackWithAllColumns) {
+    db_->add_employee(QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX);
+    db_->add_employee(QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN);
+    const std::vector<EmployeeRecord> expected = {
+        {1, QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX},
+        {2, QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN},
+    };
+    EXPECT_EQ(db_->list_employees(), expected);
+}
+
+TEST_P(Store, UpdateSetsAllSixColumns) {
+    const EmployeeRecord kept = add(QStringLiteral("이준서"));
+    const EmployeeRecord changed = add(QStringLiteral("김하늘"));
+    db_->update_employee(changed.id, QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1);
+    const std::vector<EmployeeRecord> expected = {
+        {changed.id, QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1},
+        kept,
+    };
+    EXPECT_EQ(db_->list_employees(), expected);
+}
+
+TEST_P(Store, DeleteRemovesOnlyThatEmployee) {
+    const EmployeeRecord kept = add(QStringLiteral("이준서"));
+    const EmployeeRecord removed = add(QStringLiteral("김하늘"));
+    db_->delete_employee(removed.id);
+    EXPECT_EQ(db_->list_employees(), std::vector<EmployeeRecord>{kept});
+}
+
+TEST_P(Store, UnknownIdChangesNothing) {
+    const std::vector<EmployeeRecord> before = {add(QStringLiteral("김하늘"))};
+    db_->update_employee(before[0].id + 1, QStringLiteral("x"), TECHNICIAN, 1, 1, 1, 1);
+    db_->delete_employee(before[0].id + 1);
+    db_->delete_employee(-1);
+    EXPECT_EQ(db_->list_employees(), before);
+}
+
+TEST_P(Store, IdsOfDeletedEmployeesAreNotHandedOutAgain) {
+    add(QStringLiteral("가"));
+    add(QStringLiteral("나"));
+    const EmployeeRecord highest = add(QStringLiteral("다"));
+    db_->delete_employee(highest.id);
+    EXPECT_GT(add(QStringLiteral("라")).id, highest.id);
+}
+
+TEST_P(Store, EmployeesAreListedByCodePoint) {
+    for (const char16_t* name : {u"가나다", u"alice", u"Álvaro", u"Bob", u"bob"}) {
+        add(QString::fromUtf16(name));
+    }
+    QStringList names;
+    for (const EmployeeRecord& e : db_->list_employees()) {
+        names << e.name;
+    }
+    EXPECT_EQ(names, (QStringList{"Bob", "alice", "bob", "Álvaro", "가나다"}));
+}
+
+TEST_P(Store, OperationsAfterCloseThrowStoreError) {
+    db_->close();
+    const std::vector<std::function<void()>> operations = {
+        [&] { db_->save_salary_table({}); },
+        [&] { db_->has_table(); },
+        [&] { db_->get_salary(DIRECTOR, 1); },
+        [&] { db_->max_step(DIRECTOR); },
+        [&] { db_->set_salary_file(QStringLiteral("a.xlsx")); },
+        [&] { db_->get_salary_file(); },
+        [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
+        [&] { db_->update_employee(1, QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
+        [&] { db_->delete_employee(1); },
+        [&] { db_->list_employees(); },
+    };
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        EXPECT_THROW(operations[i](), StoreError) << "operation " << i;
+    }
+    db_->close();  // a second close is harmless
+}
+
+// The lock does not depend on the layout: one store is enough.
+TEST(StoreLock, ChangeWaitsForAnotherWriterThenFailsAsBusy) {
+    TempDir dir;
+    const QString path = dir.file("pay_data.db");
+    Database db(path);
+    db.add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);
+    SQLite::Database writer = other_connection(path);
+    writer.exec("BEGIN IMMEDIATE");
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db.delete_employee(1);
+        FAIL() << "changed a store that another connection is writing";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.name(), "SQLITE_BUSY");
+    }
+    EXPECT_GE(timer.elapsed(), 4500) << "gave up without waiting for the lock";
+
+    writer.exec("ROLLBACK");
+    EXPECT_EQ(db.list_employees().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hobong

@@ -1,0 +1,71 @@
+#include "tests/robustness_fixtures.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace hobong::test {
+
+namespace {
+
+constexpr int CHURN_JOBS = 9;
+constexpr int CHURN_STEPS = 5000;
+// Variant 1 differs from variant 0 in every salary by this much.
+constexpr std::int64_t VARIANT_OFFSET = 7;
+
+// Each table with the order that makes its listing stable.
+constexpr const char* TABLE_LISTINGS[] = {
+    "SELECT * FROM employee ORDER BY id",
+    "SELECT * FROM salary ORDER BY job, step",
+    "SELECT * FROM salary_file ORDER BY id",
+};
+
+SQLite::Database open_read_only(const QString& path) {
+    return SQLite::Database(path.toStdString(), SQLite::OPEN_READONLY);
+}
+
+}  // namespace
+
+SalaryData churn_table(int variant) {
+    SalaryData table;
+    for (int job = 1; job <= CHURN_JOBS; ++job) {
+        const QString name = QStringLiteral("직종%1").arg(job);
+        for (int step = 1; step <= CHURN_STEPS; ++step) {
+            table[{name, step}] = 1'000'000 * job + 100 * step + VARIANT_OFFSET * variant;
+        }
+    }
+    return table;
+}
+
+SalaryData read_salary_rows(const QString& path) {
+    SQLite::Database db = open_read_only(path);
+    SQLite::Statement rows(db, "SELECT job, step, salary FROM salary");
+    SalaryData table;
+    while (rows.executeStep()) {
+        const QString job = QString::fromStdString(rows.getColumn("job").getString());
+        table[{job, rows.getColumn("step").getInt64()}] = rows.getColumn("salary").getInt64();
+    }
+    return table;
+}
+
+std::string integrity_check(const QString& path) {
+    SQLite::Database db = open_read_only(path);
+    return db.execAndGet("PRAGMA integrity_check").getString();
+}
+
+std::string describe_store(const QString& path) {
+    SQLite::Database db = open_read_only(path);
+    std::string text;
+    for (const char* listing : TABLE_LISTINGS) {
+        SQLite::Statement rows(db, listing);
+        while (rows.executeStep()) {
+            for (int column = 0; column < rows.getColumnCount(); ++column) {
+                text += std::string(rows.getColumnName(column)) + '=' +
+                        rows.getColumn(column).getString() + '\t';
+            }
+            text += '\n';
+        }
+        text += "--\n";
+    }
+    return text;
+}
+
+}  // namespace hobong::test

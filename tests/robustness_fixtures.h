@@ -1,0 +1,33 @@
+// Tables and store views shared by the crash-safety tests and their helper
+// process: what one process writes, the other can recognise.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "app/db.h"
+
+namespace hobong::test {
+
+// One of two large salary tables (variant 0 or 1: 9 jobs x 5,000 steps) that
+// differ in every salary, so a mixture of the two is never mistaken for one.
+SalaryData churn_table(int variant);
+
+// Every row of the salary table, read through a connection of our own.
+SalaryData read_salary_rows(const QString& path);
+
+// What SQLite's integrity check says of the file ("ok" for a sound one).
+std::string integrity_check(const QString& path);
+
+// Every row of every table of the store, one row a line, through a connection
+// of our own: two processes see the same store when their texts are equal.
+std::string describe_store(const QString& path);
+
+// The helper's exit code when the store operation it ran failed.
+inline constexpr int WORKER_OPERATION_FAILED = 3;
+
+// An employee row written behind the store's back, inside a transaction that
+// the caller holds on its own connection.
+inline const QString OUTSIDE_EMPLOYEE = QStringLiteral("다른프로세스");
+
+}  // namespace hobong::test

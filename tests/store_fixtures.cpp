@@ -1,0 +1,60 @@
+#include "tests/store_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+#include <QFile>
+
+namespace hobong::test {
+
+QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    }
+}
+
+SQLite::Database other_connection(const QString& path) {
+    return SQLite::Database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+}
+
+void PrintTo(const ColumnInfo& column, std::ostream* out) {
+    *out << column.name << ' ' << column.type << (column.not_null ? " NOT NULL" : "")
+         << (column.default_value ? " DEFAULT " + *column.default_value : "") << " pk "
+         << column.primary_key_position;
+}
+
+std::vector<ColumnInfo> table_info(SQLite::Database& db, const std::string& table) {
+    SQLite::Statement query(
+        db,
+        "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid");
+    query.bind(1, table);
+    std::vector<ColumnInfo> columns;
+    while (query.executeStep()) {
+        const SQLite::Column fallback = query.getColumn("dflt_value");
+        columns.push_back(ColumnInfo{
+            query.getColumn("name").getString(),
+            query.getColumn("type").getString(),
+            query.getColumn("notnull").getInt() != 0,
+            fallback.isNull() ? std::nullopt : std::optional(fallback.getString()),
+            query.getColumn("pk").getInt(),
+        });
+    }
+    return columns;
+}
+
+std::int64_t count_rows(SQLite::Database& db, const std::string& table) {
+    // Table names here are the tests' own constants.
+    return db.execAndGet("SELECT COUNT(*) FROM " + table).getInt64();
+}
+
+}  // namespace hobong::test

@@ -1,0 +1,122 @@
+// A second process on a store, driven by the crash-safety tests: it replaces
+// the salary table without end, holds a write lock, or copies a seed, and
+// reports each stage as one line on standard output.
+//
+//   store_worker churn PATH               saves churn tables 1, 0, 1, ... until killed
+//   store_worker lock PATH MILLISECONDS   holds a write transaction, then commits
+//   store_worker seed PATH SEED [BYTES]   ensure_db_seeded, files limited to BYTES
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/db.h"
+#include "tests/robustness_fixtures.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+constexpr int EXIT_USAGE = 2;
+
+void report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+QString path_argument(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Replaces the salary table again and again, alternating the two churn
+// tables, so that a kill at any moment can fall inside a replacement.
+int churn(const Arguments& args) {
+    hobong::Database db(path_argument(args.at(0)));
+    const hobong::SalaryData tables[] = {hobong::test::churn_table(0),
+                                         hobong::test::churn_table(1)};
+    report("ready");
+    for (int variant = 1;; variant = 1 - variant) {
+        db.save_salary_table(tables[variant]);
+        report("saved");
+    }
+}
+
+// Takes the write lock on its own connection, adds one employee inside that
+// transaction, keeps it open for the given time, commits, and then prints
+// what it sees in the store.
+int hold_lock(const Arguments& args) {
+    const QString path = path_argument(args.at(0));
+    SQLite::Database connection(path.toStdString(), SQLite::OPEN_READWRITE);
+    connection.exec("BEGIN IMMEDIATE");
+    SQLite::Statement insert(connection,
+                             "INSERT INTO employee (name, job, raise_month, base_year, base_month, "
+                             "base_step) VALUES (?, ?, 3, 2020, 1, 4)");
+    insert.bind(1, hobong::test::OUTSIDE_EMPLOYEE.toStdString());
+    insert.bind(2, "직종1");
+    insert.exec();
+    report("locked");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(args.at(1))));
+    connection.exec("COMMIT");
+    report("committed");
+    std::printf("%s", hobong::test::describe_store(path).c_str());
+    return 0;
+}
+
+// Files this process writes can grow to at most `bytes`; a write beyond
+// fails as on a full disk (the signal that would end the process is ignored).
+void limit_file_size(const std::string& bytes) {
+    const rlim_t limit = std::stoull(bytes);
+    const rlimit file_size{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
+        throw std::runtime_error("setrlimit failed");
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int seed(const Arguments& args) {
+    if (args.size() > 2) {
+        limit_file_size(args.at(2));
+    }
+    report("copying");
+    hobong::ensure_db_seeded(path_argument(args.at(0)), path_argument(args.at(1)));
+    report("copied");
+    return 0;
+}
+
+struct Mode {
+    std::size_t argument_count;
+    std::function<int(const Arguments&)> run;
+};
+
+const std::map<std::string, Mode> MODES = {
+    {"churn", {1, churn}},
+    {"lock", {2, hold_lock}},
+    {"seed", {2, seed}},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Arguments args(argv + std::min(argc, 2), argv + argc);
+    const auto mode = argc > 1 ? MODES.find(argv[1]) : MODES.end();
+    if (mode == MODES.end() || args.size() < mode->second.argument_count) {
+        std::fprintf(stderr, "usage: store_worker churn|lock|seed PATH ...\n");
+        return EXIT_USAGE;
+    }
+    try {
+        return mode->second.run(args);
+    } catch (const hobong::StoreError& error) {
+        std::fprintf(stderr, "%s: %s\n", error.name().c_str(), error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return hobong::test::WORKER_OPERATION_FAILED;
+}

@@ -1,0 +1,293 @@
+#include "tests/support/xlsx_builder.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace hobong::test {
+
+namespace {
+
+struct Namespaces {
+    const char* main;
+    const char* relationships;  // of r:id attributes
+    const char* types;          // prefix of relationship types
+};
+
+constexpr Namespaces TRANSITIONAL = {
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/",
+};
+constexpr Namespaces STRICT = {
+    "http://purl.oclc.org/ooxml/spreadsheetml/main",
+    "http://purl.oclc.org/ooxml/officeDocument/relationships",
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/",
+};
+constexpr char PACKAGE_RELATIONSHIPS[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+
+const Namespaces& namespaces(bool strict) {
+    return strict ? STRICT : TRANSITIONAL;
+}
+
+std::string xml_escaped(const std::string& text) {
+    std::string result;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                result += "&amp;";
+                break;
+            case '<':
+                result += "&lt;";
+                break;
+            case '>':
+                result += "&gt;";
+                break;
+            case '"':
+                result += "&quot;";
+                break;
+            default:
+                result += c;
+        }
+    }
+    return result;
+}
+
+// Serves one part's bytes to libzip, producing the run on the fly.
+class RunSource {
+public:
+    explicit RunSource(const ZipPart& part) : part_(part) {}
+
+    std::uint64_t size() const { return part_.content.size() + part_.run_length; }
+
+    zip_int64_t read(char* buffer, std::uint64_t capacity) {
+        const std::uint64_t run_at = std::min<std::uint64_t>(part_.run_at, part_.content.size());
+        std::uint64_t written = 0;
+        while (written < capacity && position_ < size()) {
+            const std::uint64_t room = capacity - written;
+            std::uint64_t n = 0;
+            if (position_ < run_at) {
+                n = std::min(room, run_at - position_);
+                std::memcpy(buffer + written, part_.content.data() + position_, n);
+            } else if (position_ < run_at + part_.run_length) {
+                n = std::min(room, run_at + part_.run_length - position_);
+                std::memset(buffer + written, part_.run_char, n);
+            } else {
+                const std::uint64_t offset = position_ - part_.run_length;
+                n = std::min(room, part_.content.size() - offset);
+                std::memcpy(buffer + written, part_.content.data() + offset, n);
+            }
+            written += n;
+            position_ += n;
+        }
+        return static_cast<zip_int64_t>(written);
+    }
+
+    static zip_int64_t callback(void* user, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto& source = *static_cast<RunSource*>(user);
+        switch (command) {
+            case ZIP_SOURCE_OPEN:
+                source.position_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ:
+                return source.read(static_cast<char*>(data), length);
+            case ZIP_SOURCE_CLOSE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = static_cast<zip_stat_t*>(data);
+                zip_stat_init(stat);
+                stat->size = source.size();
+                stat->valid |= ZIP_STAT_SIZE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:  // never fails: no error codes to report
+                std::memset(data, 0, 2 * sizeof(int));
+                return 2 * sizeof(int);
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                return -1;
+        }
+    }
+
+private:
+    const ZipPart& part_;
+    std::uint64_t position_ = 0;
+};
+
+[[noreturn]] void fail(zip_t* archive, const std::string& what) {
+    const std::string message = what + ": " + zip_strerror(archive);
+    zip_discard(archive);
+    throw std::runtime_error(message);
+}
+
+void add_part(zip_t* archive, const ZipPart& part,
+              std::vector<std::unique_ptr<RunSource>>& run_sources) {
+    zip_source_t* source = nullptr;
+    if (part.run_length == 0) {
+        source = zip_source_buffer(archive, part.content.data(), part.content.size(), 0);
+    } else {
+        run_sources.push_back(std::make_unique<RunSource>(part));
+        source = zip_source_function(archive, RunSource::callback, run_sources.back().get());
+    }
+    if (!source) {
+        fail(archive, part.name);
+    }
+    const zip_int64_t index = zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        fail(archive, part.name);
+    }
+    // The fastest level keeps gigabyte runs quick to write.
+    const zip_uint32_t level = part.run_length == 0 ? 6 : 1;
+    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, level) != 0) {
+        fail(archive, part.name);
+    }
+}
+
+std::string relationship(const std::string& id, const std::string& type,
+                         const std::string& target) {
+    return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
+}
+
+std::string relationships_xml(const std::string& entries) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"") +
+           PACKAGE_RELATIONSHIPS + "\">" + entries + "</Relationships>";
+}
+
+}  // namespace
+
+void write_zip(const QString& path, const std::vector<ZipPart>& parts) {
+    int code = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        throw std::runtime_error("cannot create " + path.toStdString());
+    }
+    std::vector<std::unique_ptr<RunSource>> run_sources;  // alive until zip_close
+    for (const auto& part : parts) {
+        add_part(archive, part, run_sources);
+    }
+    if (zip_close(archive) != 0) {
+        fail(archive, path.toStdString());
+    }
+}
+
+std::string main_namespace(bool strict) {
+    return namespaces(strict).main;
+}
+
+std::vector<ZipPart> workbook_parts(const WorkbookSpec& spec) {
+    const Namespaces& ns = namespaces(spec.strict);
+    const std::string types = ns.types;
+    std::string sheets;
+    std::string workbook_relationships;
+    std::vector<ZipPart> sheet_parts;
+    for (std::size_t i = 0; i < spec.sheets.size(); ++i) {
+        const SheetSpec& sheet = spec.sheets[i];
+        const std::string number = std::to_string(i + 1);
+        const std::string folder = sheet.kind == "chartsheet" ? "chartsheets" : "worksheets";
+        sheets += "<sheet name=\"" + xml_escaped(sheet.name) + "\" sheetId=\"" + number +
+                  "\" r:id=\"rId" + number + "\"" +
+                  (sheet.state.empty() ? "" : " state=\"" + sheet.state + "\"") + "/>";
+        workbook_relationships +=
+            relationship("rId" + number, types + sheet.kind, folder + "/sheet" + number + ".xml");
+        sheet_parts.push_back({"xl/" + folder + "/sheet" + number + ".xml", sheet.xml});
+    }
+    std::vector<ZipPart> parts = {
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+         "Extension=\"rels\" ContentType=\"application/"
+         "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels",
+         relationships_xml(relationship("rId1", types + "officeDocument", "xl/workbook.xml"))},
+        {"xl/workbook.xml",
+         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + ns.main +
+             "\" xmlns:r=\"" + ns.relationships + "\">" + spec.properties + "<sheets>" + sheets +
+             "</sheets></workbook>"},
+    };
+    if (!spec.shared_strings.empty()) {
+        workbook_relationships +=
+            relationship("rIdStrings", types + "sharedStrings", "sharedStrings.xml");
+        parts.push_back({"xl/sharedStrings.xml", spec.shared_strings});
+    }
+    if (!spec.styles.empty()) {
+        workbook_relationships += relationship("rIdStyles", types + "styles", "styles.xml");
+        parts.push_back({"xl/styles.xml", spec.styles});
+    }
+    parts.push_back({"xl/_rels/workbook.xml.rels", relationships_xml(workbook_relationships)});
+    parts.insert(parts.end(), sheet_parts.begin(), sheet_parts.end());
+    return parts;
+}
+
+void write_workbook(const QString& path, const WorkbookSpec& spec) {
+    write_zip(path, workbook_parts(spec));
+}
+
+std::string worksheet_xml(const std::string& sheet_data, bool strict) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
+           main_namespace(strict) + "\"><sheetData>" + sheet_data + "</sheetData></worksheet>";
+}
+
+std::string shared_strings_xml(const std::vector<std::string>& entries) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"" + main_namespace() +
+                      "\" count=\"" + std::to_string(entries.size()) + "\">";
+    for (const auto& entry : entries) {
+        xml += "<si>" + entry + "</si>";
+    }
+    return xml + "</sst>";
+}
+
+std::string styles_xml(const std::vector<NumberFormat>& custom_formats,
+                       const std::vector<int>& cell_format_ids) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"" + main_namespace() + "\">";
+    xml += "<numFmts count=\"" + std::to_string(custom_formats.size()) + "\">";
+    for (const auto& format : custom_formats) {
+        xml += "<numFmt numFmtId=\"" + std::to_string(format.id) + "\" formatCode=\"" +
+               format.code + "\"/>";
+    }
+    xml += "</numFmts><cellXfs count=\"" + std::to_string(cell_format_ids.size()) + "\">";
+    for (const int id : cell_format_ids) {
+        xml += "<xf numFmtId=\"" + std::to_string(id) + "\" applyNumberFormat=\"1\"/>";
+    }
+    return xml + "</cellXfs></styleSheet>";
+}
+
+std::string text_cell(const std::string& reference, const std::string& text) {
+    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + xml_escaped(text) +
+           "</t></is></c>";
+}
+
+std::string number_cell(const std::string& reference, const std::string& number, int style) {
+    return "<c r=\"" + reference + "\"" + (style ? " s=\"" + std::to_string(style) + "\"" : "") +
+           "><v>" + number + "</v></c>";
+}
+
+std::string row_xml(int number, const std::string& cells) {
+    return "<row r=\"" + std::to_string(number) + "\">" + cells + "</row>";
+}
+
+ReadSheet read_sheet(const QString& path, std::size_t index) {
+    const xlsx::Workbook workbook(path);
+    ReadSheet sheet;
+    sheet.extent = workbook.read_cells(
+        index, [&](std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
+            sheet.cells.push_back({row, col, value});
+        });
+    return sheet;
+}
+
+}  // namespace hobong::test

@@ -1,0 +1,92 @@
+// Builds XLSX fixtures in code: any parts (name and text) written into a ZIP,
+// or a minimal valid workbook around given sheet parts.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/xlsx/reader.h"
+
+namespace hobong::test {
+
+struct ZipPart {
+    std::string name;
+    std::string content;
+    // A run of run_length copies of run_char put at offset run_at of content.
+    // It is generated while the ZIP is written, so even gigabytes of it are
+    // never held in memory.
+    std::uint64_t run_length = 0;
+    std::size_t run_at = 0;
+    char run_char = ' ';
+};
+
+// Writes the parts, deflated and in order, into a new ZIP at path. Throws
+// std::runtime_error when libzip fails.
+void write_zip(const QString& path, const std::vector<ZipPart>& parts);
+
+struct SheetSpec {
+    SheetSpec(std::string name, std::string xml, std::string kind = "worksheet",
+              std::string state = {})
+        : name(std::move(name)),
+          xml(std::move(xml)),
+          kind(std::move(kind)),
+          state(std::move(state)) {}
+
+    std::string name;
+    std::string xml;    // the whole sheet part
+    std::string kind;   // the relationship type: worksheet, chartsheet, dialogsheet
+    std::string state;  // "", "hidden" or "veryHidden"
+};
+
+struct WorkbookSpec {
+    WorkbookSpec(std::vector<SheetSpec> sheets) : sheets(std::move(sheets)) {}
+
+    std::vector<SheetSpec> sheets;
+    std::string shared_strings;  // the whole sharedStrings part; none when empty
+    std::string styles;          // the whole styles part; none when empty
+    std::string properties;      // XML put in <workbook> before <sheets>, such as workbookPr
+    bool strict = false;         // ISO strict namespaces instead of transitional ones
+};
+
+// Content types, package and workbook relationships, workbook, sheets in
+// xl/worksheets/sheetN.xml, and the optional shared strings and styles.
+std::vector<ZipPart> workbook_parts(const WorkbookSpec& spec);
+void write_workbook(const QString& path, const WorkbookSpec& spec);
+
+// The SpreadsheetML namespace, transitional or strict.
+std::string main_namespace(bool strict = false);
+
+// <worksheet><sheetData>sheet_data</sheetData></worksheet>
+std::string worksheet_xml(const std::string& sheet_data, bool strict = false);
+// <sst> with one <si> per entry; each entry is the XML inside its si.
+std::string shared_strings_xml(const std::vector<std::string>& entries);
+
+struct NumberFormat {
+    int id;
+    std::string code;  // as it appears in the attribute, entities included
+};
+// A styles part with the custom formats and one cell format (xf) per id.
+std::string styles_xml(const std::vector<NumberFormat>& custom_formats,
+                       const std::vector<int>& cell_format_ids);
+
+// One cell: an inline string (text escaped for XML) or a number as written.
+std::string text_cell(const std::string& reference, const std::string& text);
+std::string number_cell(const std::string& reference, const std::string& number, int style = 0);
+// <row r="number">cells</row>
+std::string row_xml(int number, const std::string& cells);
+
+// What the reader delivers for one sheet, for assertions.
+struct ReadCell {
+    std::uint32_t row = 0, col = 0;
+    xlsx::CellValue value;
+};
+struct ReadSheet {
+    std::vector<ReadCell> cells;
+    xlsx::SheetExtent extent;
+};
+ReadSheet read_sheet(const QString& path, std::size_t index = 0);
+
+}  // namespace hobong::test

@@ -1,0 +1,178 @@
+// The main window: its boxes, their space, focus order, icon and the names
+// that screen readers see.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Database.h>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/ui/app.h"
+#include "app/ui/employee_tab.h"
+#include "app/ui/query_section.h"
+#include "app/ui/record_list.h"
+#include "app/ui/salary_table_tab.h"
+#include "tests/ui_support.h"
+
+namespace hobong {
+namespace {
+
+using test::box;
+
+class AppTest : public test::WindowTest {};
+
+TEST_F(AppTest, WindowHasItsTitleSizesAndBoxes) {
+    App& app = open_window();
+    EXPECT_EQ(app.windowTitle(), QStringLiteral("호봉·기본급 조회 프로그램"));
+    EXPECT_EQ(app.size(), QSize(1000, 780));
+    EXPECT_EQ(app.minimumSize(), QSize(900, 640));
+    EXPECT_EQ(app.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_TRUE(box(&app, QStringLiteral("조회"))->isAncestorOf(app.query));
+    EXPECT_TRUE(box(&app, QStringLiteral("직원 관리"))->isAncestorOf(app.emp));
+    EXPECT_TRUE(box(&app, QStringLiteral("급여테이블"))->isAncestorOf(app.table));
+}
+
+// Heights of the three boxes against their natural heights.
+struct Heights {
+    int query, emp, table;
+};
+
+class AppLayoutTest : public AppTest {
+protected:
+    void SetUp() override {
+        App& app = open_window();
+        query = box(&app, QStringLiteral("조회"));
+        emp = box(&app, QStringLiteral("직원 관리"));
+        table = box(&app, QStringLiteral("급여테이블"));
+    }
+
+    void resize_window(int height) {
+        window().resize(1000, height);
+        QCoreApplication::processEvents();
+    }
+
+    // Margins: 8 + 4 around the salary box, 8 + 4 around the query box,
+    // 4 + 4 around the employee box.
+    int extra_height() const {
+        return window().height() - 32 - query->sizeHint().height() - emp->sizeHint().height() -
+               table->sizeHint().height();
+    }
+
+    QGroupBox* query = nullptr;
+    QGroupBox* emp = nullptr;
+    QGroupBox* table = nullptr;
+};
+
+TEST_F(AppLayoutTest, BoxesStandEightPixelsApartAndFromTheEdges) {
+    for (QGroupBox* each : {query, emp, table}) {
+        EXPECT_EQ(each->x(), 8);
+        EXPECT_EQ(each->width(), 1000 - 16);
+    }
+    EXPECT_EQ(query->y(), 8);
+    EXPECT_EQ(emp->y(), query->geometry().bottom() + 1 + 8);
+    EXPECT_EQ(table->y(), emp->geometry().bottom() + 1 + 8);
+    EXPECT_EQ(table->geometry().bottom() + 1, 780 - 8);
+}
+
+TEST_F(AppLayoutTest, ExtraHeightIsSharedEquallyAndTheSalaryBoxKeepsItsOwn) {
+    const int extra = extra_height();
+    ASSERT_GT(extra, 0) << "the boxes do not fit the window's first size";
+    EXPECT_EQ(table->height(), table->sizeHint().height());
+    EXPECT_EQ(query->height(), query->sizeHint().height() + extra / 2);
+    EXPECT_EQ(emp->height(), emp->sizeHint().height() + extra - extra / 2);
+
+    const int query_before = query->height();
+    const int emp_before = emp->height();
+    const int table_before = table->height();
+    resize_window(780 + 100);
+    EXPECT_EQ(query->height(), query_before + 50);
+    EXPECT_EQ(emp->height(), emp_before + 50);
+    EXPECT_EQ(table->height(), table_before);
+    EXPECT_EQ(table->geometry().bottom() + 1, 880 - 8);
+}
+
+TEST_F(AppLayoutTest, ShortWindowServesTheSalaryBoxThenTheQueryBox) {
+    resize_window(640);
+    if (extra_height() >= 0) {
+        GTEST_SKIP() << "the boxes fit even the smallest window";
+    }
+    EXPECT_EQ(table->height(), table->sizeHint().height());
+    EXPECT_EQ(query->height(), query->sizeHint().height());
+    EXPECT_LT(emp->height(), emp->sizeHint().height());
+}
+
+TEST_F(AppTest, FocusMovesFromTheSalaryAreaToTheQueryAreaToTheEmployeeArea) {
+    App& app = open_window();
+    const std::vector<QWidget*> areas{app.table, app.query, app.emp};
+    std::vector<int> visited;
+    for (QWidget* w = app.nextInFocusChain(); w != &app; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (areas[i]->isAncestorOf(w) && (visited.empty() || visited.back() != i)) {
+                visited.push_back(i);
+            }
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(AppTest, EveryInputIsNamedByTheLabelBeforeIt) {
+    App& app = open_window();
+    std::vector<QWidget*> inputs;
+    for (QWidget* w : app.findChildren<QWidget*>()) {
+        const bool inner_entry = qobject_cast<QLineEdit*>(w) != nullptr &&
+                                 (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr ||
+                                  qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr);
+        if (!inner_entry && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w))) {
+            inputs.push_back(w);
+        }
+    }
+    EXPECT_EQ(inputs.size(), 4u + 6u);  // selector, two years, month; the form's six
+    for (QWidget* input : inputs) {
+        bool labelled = false;
+        for (QLabel* label :
+             input->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            labelled = labelled || label->buddy() == input;
+        }
+        EXPECT_TRUE(labelled) << input->metaObject()->className() << " without a label";
+    }
+    for (RecordList* list : app.findChildren<RecordList*>()) {
+        EXPECT_FALSE(list->accessibleName().isEmpty());
+    }
+}
+
+TEST_F(AppTest, BuildingFailsWhenTheStoreFails) {
+    SQLite::Database other(dir.file(QStringLiteral("pay_data.db")).toStdString(),
+                           SQLite::OPEN_READWRITE);
+    other.exec("DROP TABLE employee");
+    EXPECT_THROW({ App app(*db, dialogs); }, StoreError);
+}
+
+TEST(LoadIcon, GivesNothingForAMissingOrUnreadableFile) {
+    const test::TempDir dir;
+    EXPECT_FALSE(load_icon(dir.file(QStringLiteral("icon.png"))));
+
+    QFile broken(dir.file(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\n but nothing after the signature");
+    broken.close();
+    EXPECT_FALSE(load_icon(broken.fileName()));
+
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(dir.file(QStringLiteral("icon.png"))));
+    const std::optional<QIcon> icon = load_icon(dir.file(QStringLiteral("icon.png")));
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->isNull());
+}
+
+}  // namespace
+}  // namespace hobong

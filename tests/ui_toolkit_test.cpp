@@ -1,0 +1,249 @@
+// The small widgets that fill gaps of the toolkit, and the window's layout.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <numeric>
+
+#include "app/ui/choice_box.h"
+#include "app/ui/equal_share_header.h"
+#include "app/ui/natural_share_layout.h"
+#include "app/ui/range_spin_box.h"
+#include "app/ui/record_list.h"
+#include "tests/ui_support.h"
+
+namespace hobong {
+namespace {
+
+using test::pick;
+using test::type_into;
+
+struct ArrowCase {
+    const char* name;
+    QString start;
+    Qt::Key key;
+    QString expected;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RangeSpinBoxArrows : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(RangeSpinBoxArrows, StepByOneWithinTheRange) {
+    RangeSpinBox box(2000, 2100);
+    box.show();
+    box.set_text(GetParam().start);
+    QTest::keyClick(&box, GetParam().key);
+    EXPECT_EQ(box.text(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeSpinBoxArrows,
+    ::testing::Values(ArrowCase{"Up", "2026", Qt::Key_Up, "2027"},
+                      ArrowCase{"Down", "2026", Qt::Key_Down, "2025"},
+                      ArrowCase{"UpAtTheTop", "2100", Qt::Key_Up, "2100"},
+                      ArrowCase{"DownAtTheBottom", "2000", Qt::Key_Down, "2000"},
+                      ArrowCase{"DownFromAboveTheRange", "2150", Qt::Key_Down, "2100"},
+                      ArrowCase{"UpFromBelowTheRange", "1990", Qt::Key_Up, "2000"},
+                      ArrowCase{"UpFromFullWidthDigits", "２０２６", Qt::Key_Up, "2027"},
+                      ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RangeSpinBox, KeepsTypedTextOutsideTheRangeAndNoNumbersAlike) {
+    QWidget window;
+    auto* box = new RangeSpinBox(1, 31, &window);
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& typed : {QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("3.5"),
+                                 QStringLiteral("  7 ")}) {
+        type_into(box, typed);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_A);
+        EXPECT_EQ(box->text(), typed);
+    }
+}
+
+TEST(ChoiceBox, ShowsAnyTextThatTheProgramSets) {
+    ChoiceBox box({QStringLiteral("관장"), QStringLiteral("관리직")});
+    box.set_text(QStringLiteral("원장"));
+    EXPECT_EQ(box.text(), QStringLiteral("원장"));
+    EXPECT_EQ(box.currentIndex(), -1);
+    box.set_text(QString());
+    EXPECT_EQ(box.text(), QString());
+    box.set_text(QStringLiteral("관리직"));
+    EXPECT_EQ(box.currentIndex(), 1);
+    // Screen readers see the shown text itself, not a placeholder.
+    box.set_text(QStringLiteral("직원 선택"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("직원 선택"));
+}
+
+TEST(ChoiceBox, LetsTheUserPickButNotType) {
+    ChoiceBox box({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.set_text(QString());
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("77"));
+    EXPECT_EQ(box.text(), QString());
+    pick(&box, QStringLiteral("3"));
+    EXPECT_EQ(box.text(), QStringLiteral("3"));
+}
+
+TEST(ChoiceBox, NewChoicesKeepTheShownText) {
+    ChoiceBox box({QStringLiteral("a (관장)")});
+    box.set_text(QStringLiteral("b (관장)"));
+    box.set_choices({QStringLiteral("b (관장)"), QStringLiteral("c (관장)")});
+    EXPECT_EQ(box.text(), QStringLiteral("b (관장)"));
+    EXPECT_EQ(box.currentIndex(), 0);
+}
+
+TEST(EqualShareHeader, SharesTheDifferenceEquallyAmongTheColumns) {
+    const EqualShareHeader header({100, 150, 60, 90, 70});
+    EXPECT_EQ(header.widths_for(470), (std::vector<int>{100, 150, 60, 90, 70}));
+    EXPECT_EQ(header.widths_for(520), (std::vector<int>{110, 160, 70, 100, 80}));
+    EXPECT_EQ(header.widths_for(460), (std::vector<int>{98, 148, 58, 88, 68}));
+    // A remainder is spread one pixel at a time; the sum is always met.
+    for (const int total : {477, 463, 471}) {
+        const std::vector<int> widths = header.widths_for(total);
+        EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), total) << total;
+        const std::vector<int> starts{100, 150, 60, 90, 70};
+        std::vector<int> shares;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            shares.push_back(widths[i] - starts[i]);
+        }
+        const auto [low, high] = std::minmax_element(shares.begin(), shares.end());
+        EXPECT_LE(*high - *low, 1) << total;
+    }
+}
+
+TEST(RecordList, ColumnsFollowTheListsWidth) {
+    RecordList list(
+        {{QStringLiteral("a"), 80}, {QStringLiteral("b"), 70}, {QStringLiteral("c"), 170}}, 6);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    for (const int width : {700, 400, 251}) {
+        list.resize(width, 300);
+        QCoreApplication::processEvents();
+        const int viewport = list.viewport()->width();
+        const auto* header = static_cast<EqualShareHeader*>(list.header());
+        const std::vector<int> expected = header->widths_for(viewport);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(header->sectionSize(i), expected[i]) << width << " column " << i;
+        }
+        EXPECT_EQ(header->length(), viewport) << width;
+    }
+}
+
+TEST(RecordList, ReportsTheSelectionInListOrder) {
+    RecordList list({{QStringLiteral("name"), 100}}, 5);
+    for (const int id : {10, 20, 30}) {
+        list.add_row({QString::number(id)}, id);
+    }
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    test::click_row(&list, 2);
+    test::click_row(&list, 0, true);
+    ASSERT_EQ(list.selectedItems().size(), 2);
+    EXPECT_EQ(list.selectedItems().front()->text(0), QStringLiteral("30"));  // click order
+    EXPECT_EQ(list.selected_ids(), (std::vector<std::int64_t>{10, 30}));
+}
+
+TEST(RecordList, NaturalHeightHoldsItsRows) {
+    for (const int rows : {6, 7}) {
+        RecordList list({{QStringLiteral("name"), 100}}, rows);
+        for (int i = 0; i < rows; ++i) {
+            list.add_row({QString::number(i)}, i);
+        }
+        list.resize(list.sizeHint());
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << rows << " rows";
+        list.add_row({QStringLiteral("one more")}, rows);
+        QCoreApplication::processEvents();
+        EXPECT_GT(list.verticalScrollBar()->maximum(), 0) << rows << " rows";
+    }
+}
+
+// A widget that wants a fixed natural height.
+class Natural : public QWidget {
+public:
+    Natural(int height, QWidget* parent) : QWidget(parent), height_(height) {}
+    QSize sizeHint() const override { return {50, height_}; }
+
+private:
+    int height_;
+};
+
+// The window's arrangement: a fixed box against the bottom, then two growing
+// boxes from the top.
+class NaturalShareLayoutTest : public ::testing::Test {
+protected:
+    NaturalShareLayoutTest()
+        : layout(new NaturalShareLayout(&host)),
+          fixed(new Natural(100, &host)),
+          first(new Natural(200, &host)),
+          second(new Natural(300, &host)) {
+        using Edge = NaturalShareLayout::Edge;
+        layout->add(fixed, Edge::Bottom, QMargins(8, 4, 8, 8), false);
+        layout->add(first, Edge::Top, QMargins(8, 8, 8, 4), true);
+        layout->add(second, Edge::Top, QMargins(8, 4, 8, 4), true);
+    }
+
+    void arrange(int height) { layout->setGeometry(QRect(0, 0, 600, height)); }
+
+    QWidget host;
+    NaturalShareLayout* layout;
+    Natural* fixed;
+    Natural* first;
+    Natural* second;
+};
+
+TEST_F(NaturalShareLayoutTest, NaturalSizeIsTheSumOfTheBoxesAndTheirMargins) {
+    EXPECT_EQ(layout->sizeHint(), QSize(66, 112 + 212 + 308));
+}
+
+TEST_F(NaturalShareLayoutTest, ExtraHeightIsSharedEquallyByTheGrowers) {
+    arrange(632 + 100);
+    EXPECT_EQ(first->geometry(), QRect(8, 8, 584, 250));
+    EXPECT_EQ(second->geometry(), QRect(8, 8 + 250 + 4 + 4, 584, 350));
+    EXPECT_EQ(fixed->geometry(), QRect(8, 732 - 8 - 100, 584, 100));
+
+    arrange(632 + 101);
+    EXPECT_EQ(first->height(), 250);
+    EXPECT_EQ(second->height(), 351);
+    EXPECT_EQ(fixed->height(), 100);
+}
+
+TEST_F(NaturalShareLayoutTest, ShortHeightServesTheBoxesInTheOrderPlaced) {
+    arrange(500);
+    EXPECT_EQ(fixed->geometry(), QRect(8, 500 - 8 - 100, 584, 100));
+    EXPECT_EQ(first->geometry(), QRect(8, 8, 584, 200));
+    EXPECT_EQ(second->geometry(), QRect(8, 212 + 4, 584, 500 - 112 - 212 - 8));
+
+    arrange(250);
+    EXPECT_EQ(fixed->height(), 100);
+    EXPECT_EQ(first->height(), 250 - 112 - 12);
+    EXPECT_EQ(second->height(), 0);
+}
+
+TEST_F(NaturalShareLayoutTest, HiddenBoxTakesNoSpace) {
+    first->hide();
+    arrange(632);
+    EXPECT_EQ(second->geometry(), QRect(8, 4, 584, 300 + 212));
+}
+
+}  // namespace
+}  // namespace hobong

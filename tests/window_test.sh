@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The packaged program in a real X display: on its first start it puts the
+# seed store beside itself and opens its window; a close request from the
+# window system ends it with status 0. A store that is no database stops the
+# start with an error box and a non-zero status, and is left as it was.
+# Usage: window_test.sh PACKAGED_PROGRAM CLOSE_HELPER SEED_STORE
+set -euo pipefail
+
+program="$1"
+closer="$2"
+seed="$3"
+title="호봉·기본급 조회 프로그램"
+
+for tool in Xvfb xdotool xprop sqlite3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/setup installs it)"
+        exit 77
+    fi
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
+    done
+    exit 1
+}
+
+# Our own display; Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Waits up to 30 s for a visible window with exactly this name; prints its id.
+wait_for_window() {
+    for _ in $(seq 300); do
+        if id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" &&
+            [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 20 s for the program to end and sets status to its exit status.
+wait_for_exit() {
+    for _ in $(seq 200); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts a copy of the program in folder $1, its output in $work/$2.log; sets pid.
+start_program() {
+    mkdir -p "$1"
+    cp "$program" "$1/hobong"
+    QT_QPA_PLATFORM=xcb "$1/hobong" >"$work/$2.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+}
+
+# First start: the seed becomes the store, the window opens.
+start_program "$work/first" first
+window="$(wait_for_window "$title")" || fail "no window titled $title"
+store="$work/first/pay_data.db"
+[ -s "$store" ] || fail "no store beside the program"
+[ "$(sqlite3 "$store" .dump)" = "$(sqlite3 "$seed" .dump)" ] || fail "the store is not the seed"
+[ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM salary')" -gt 0 ] || fail "the store has no salaries"
+xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 900 by 640" ||
+    fail "the window system is not told the minimum size"
+
+"$closer" "$window" || fail "the close request was not sent"
+wait_for_exit || fail "the program did not end after the close request"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# A store that is no database: an error box, then a non-zero status.
+mkdir -p "$work/broken"
+echo "not a database" >"$work/broken/pay_data.db"
+start_program "$work/broken" broken
+box="$(wait_for_window "오류")" || fail "no error box for a broken store"
+"$closer" "$box" || fail "the close request was not sent"
+wait_for_exit || fail "the program did not end after its error box"
+[ "$status" -ne 0 ] || fail "a failed start ended with status 0"
+[ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
+grep -q "StoreError" "$work/broken.log" || fail "no report of the failure on standard error"
+
+echo "PASS"

@@ -1,0 +1,227 @@
+// Files that are no readable workbook, and hostile ones: each fails with the
+// clerk's message, quickly and without exhausting memory.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <functional>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/xlsx_builder.h"
+
+namespace hobong::xlsx {
+namespace {
+
+using test::number_cell;
+using test::row_xml;
+using test::worksheet_xml;
+
+const QString NOT_XLSX = QStringLiteral("엑셀 파일(.xlsx)로 열 수 없습니다.");
+const QString NOT_WORKBOOK = QStringLiteral("엑셀 통합문서가 들어 있지 않은 파일입니다.");
+const QString CORRUPT = QStringLiteral("파일이 손상되어 읽을 수 없습니다.");
+const QString TOO_LARGE = QStringLiteral("파일의 내용이 너무 커서 읽을 수 없습니다.");
+
+constexpr std::uint64_t GIB = std::uint64_t{1} << 30;
+
+// The Error that call throws; fails the test when it throws none.
+Error error_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Error& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no xlsx::Error thrown";
+    return Error({}, {});
+}
+
+void read_first_sheet(const QString& path) {
+    Workbook(path).read_cells(0, [](auto, auto, const CellValue&) {});
+}
+
+long peak_memory_mib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+class FaultsTest : public ::testing::Test {
+protected:
+    QString path() const { return dir_.file("book.xlsx"); }
+
+    void write_bytes(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A one-sheet workbook whose sheet part is given whole.
+    void write_sheet(test::ZipPart sheet) const {
+        auto parts = test::workbook_parts({{{"Sheet1", ""}}});
+        sheet.name = "xl/worksheets/sheet1.xml";
+        parts.back() = sheet;
+        test::write_zip(path(), parts);
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(FaultsTest, MissingFileIsNamedAsSuch) {
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(),
+              QStringLiteral("파일을 찾을 수 없습니다."));
+}
+
+TEST_F(FaultsTest, EmptyOrTextFileIsNoXlsx) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("name,salary\n관장,3000000\n")}) {
+        write_bytes(bytes);
+        const Error error = error_of([&] { Workbook{path()}; });
+        EXPECT_EQ(error.message(), NOT_XLSX) << bytes.toStdString();
+        EXPECT_FALSE(error.detail().empty());
+    }
+}
+
+TEST_F(FaultsTest, CompoundFileIsTakenForEncryptedOrOldFormat) {
+    write_bytes(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(),
+              QStringLiteral("암호가 걸린 파일이거나 예전 형식(.xls)의 파일이라 열 수 없습니다. "
+                             "암호를 풀거나 .xlsx 형식으로 다시 저장해 주세요."));
+}
+
+TEST_F(FaultsTest, TruncatedZipIsCorrupt) {
+    test::write_workbook(path(), {{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    QFile file(path());
+    ASSERT_TRUE(file.resize(file.size() - 30));
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), CORRUPT);
+}
+
+TEST_F(FaultsTest, DamagedPartDataIsCorrupt) {
+    // Digits that barely compress make the sheet most of the file, so its
+    // middle byte lies inside the sheet's deflated data.
+    std::string digits;
+    for (std::uint32_t x = 1; digits.size() < 200000; x = x * 1103515245u + 12345u) {
+        digits += std::to_string(x % 10);
+    }
+    write_sheet({"", worksheet_xml("<!--" + digits + "-->")});
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(), CORRUPT);
+}
+
+TEST_F(FaultsTest, PackagesWithoutAWorkbookAreNoWorkbook) {
+    const std::string word_document =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
+    const std::string to_document =
+        test::workbook_parts({{{"S", ""}}})[1].content;  // _rels/.rels naming xl/workbook.xml
+    const struct {
+        const char* name;
+        std::vector<test::ZipPart> parts;
+    } cases[] = {
+        {"any zip", {{"hello.txt", "hello"}}},
+        {"relationships to nothing", {{"_rels/.rels", to_document}}},
+        {"a word document", {{"_rels/.rels", to_document}, {"xl/workbook.xml", word_document}}},
+    };
+    for (const auto& c : cases) {
+        test::write_zip(path(), c.parts);
+        EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), NOT_WORKBOOK) << c.name;
+    }
+}
+
+TEST_F(FaultsTest, WorkbookWithoutItsRelationshipsIsCorrupt) {
+    auto parts = test::workbook_parts({{{"Sheet1", worksheet_xml("")}}});
+    std::erase_if(parts, [](const auto& p) { return p.name == "xl/_rels/workbook.xml.rels"; });
+    test::write_zip(path(), parts);
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), CORRUPT);
+}
+
+TEST_F(FaultsTest, MalformedWorkbookPartIsCorrupt) {
+    auto parts = test::workbook_parts({{{"Sheet1", worksheet_xml("")}}});
+    parts[2].content.resize(parts[2].content.size() - 12);  // xl/workbook.xml cut short
+    test::write_zip(path(), parts);
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), CORRUPT);
+}
+
+TEST_F(FaultsTest, MalformedSheetXmlIsCorruptWithItsPartAndLine) {
+    write_sheet({"", worksheet_xml("<row r=\"1\">\n<c r=\"A1\"><v>1</c></row>")});
+    const Workbook workbook(path());  // the sheet is only parsed when read
+    const Error error = error_of([&] { workbook.read_cells(0, [](auto, auto, const auto&) {}); });
+    EXPECT_EQ(error.message(), CORRUPT);
+    EXPECT_NE(error.detail().find("xl/worksheets/sheet1.xml, line 2"), std::string::npos)
+        << error.detail();
+}
+
+TEST_F(FaultsTest, EntityExpansionIsRefusedAtTheDoctype) {
+    std::string entities = "<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        const std::string previous = "&a" + std::to_string(i - 1) + ";";
+        entities += "<!ENTITY a" + std::to_string(i) + " \"" + previous + previous + previous +
+                    previous + previous + previous + previous + previous + previous + previous +
+                    "\">";
+    }
+    write_sheet({"", "<?xml version=\"1.0\"?><!DOCTYPE worksheet [" + entities +
+                         "]><worksheet xmlns=\"" + test::main_namespace() +
+                         "\"><sheetData><row><c t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
+                         "</sheetData></worksheet>"});
+    const Error error = error_of([&] { read_first_sheet(path()); });
+    EXPECT_EQ(error.message(), CORRUPT);
+    EXPECT_NE(error.detail().find("DOCTYPE"), std::string::npos) << error.detail();
+}
+
+TEST_F(FaultsTest, DeepNestingIsRefused) {
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) {
+        nested += "<a>";
+    }
+    write_sheet({"", worksheet_xml(nested)});
+    const Error error = error_of([&] { read_first_sheet(path()); });
+    EXPECT_EQ(error.message(), CORRUPT);
+    EXPECT_NE(error.detail().find("nested"), std::string::npos) << error.detail();
+}
+
+TEST_F(FaultsTest, OversizedTagIsRefusedBeforeItIsHeldWhole) {
+    const std::string sheet = worksheet_xml(row_xml(1, "<c r=\"A1\"><v>1</v></c>"));
+    write_sheet({"", sheet, 64 << 20, sheet.find("r=\"A1\"")});
+    const Error error = error_of([&] { read_first_sheet(path()); });
+    EXPECT_EQ(error.message(), CORRUPT);
+    EXPECT_LT(peak_memory_mib(), 512);
+}
+
+// A gigabyte of blanks compresses to a few megabytes. In a sheet it is
+// streamed through and the cell that holds it is skipped.
+TEST_F(FaultsTest, HighlyCompressedSheetIsStreamedWithoutHoldingIt) {
+    const std::string sheet =
+        worksheet_xml(row_xml(1, "<c r=\"A1\"><v>1</v></c>") + row_xml(2, number_cell("A2", "2")));
+    write_sheet({"", sheet, GIB, sheet.find("1</v>")});
+    ASSERT_LT(QFile(path()).size(), 8 << 20);
+    const auto read = test::read_sheet(path());
+    ASSERT_EQ(read.cells.size(), 1u);
+    EXPECT_EQ(read.cells[0].value.number, 2);
+    EXPECT_EQ(read.extent.last_row, 2u);
+    EXPECT_LT(peak_memory_mib(), 512);
+}
+
+TEST_F(FaultsTest, HighlyCompressedSharedStringsAreTooLarge) {
+    auto parts = test::workbook_parts({{{"Sheet1", worksheet_xml("")}}});
+    test::ZipPart strings{"xl/sharedStrings.xml", test::shared_strings_xml({"<t>a</t>"}), GIB};
+    strings.run_at = strings.content.find("a</t>");
+    parts.push_back(strings);
+    std::string& relationships = parts[3].content;  // xl/_rels/workbook.xml.rels
+    relationships.insert(relationships.find("</Relationships>"),
+                         "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/"
+                         "officeDocument/2006/relationships/sharedStrings\" "
+                         "Target=\"sharedStrings.xml\"/>");
+    test::write_zip(path(), parts);
+    const Error error = error_of([&] { Workbook{path()}; });
+    EXPECT_EQ(error.message(), TOO_LARGE);
+    EXPECT_LT(peak_memory_mib(), 512);
+}
+
+TEST(NoWorksheetError, CarriesTheClerksMessage) {
+    EXPECT_EQ(no_worksheet_error().message(), QStringLiteral("통합문서에 워크시트가 없습니다."));
+}
+
+}  // namespace
+}  // namespace hobong::xlsx
