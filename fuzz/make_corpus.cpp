@@ -28,7 +28,7 @@ void write_filled_table(const std::string& path) {
         worksheet_write_string(sheet, step, 0, (std::to_string(step) + "호봉").c_str(), nullptr);
         worksheet_write_number(sheet, step, 1, 2000000 + step * 50000, nullptr);
         worksheet_write_string(sheet, step, 2, "1,500,000원", nullptr);
-        worksheet_write_formula_num(sheet, step, 3, "=B2+1", 7);
+        worksheet_write_formula_num(sheet, step, 3, "=B2+1", nullptr, 7);
         worksheet_write_blank(sheet, step, 4, date);
     }
     worksheet_write_string(sheet, 6, 0, "합계", nullptr);

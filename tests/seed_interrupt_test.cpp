@@ -140,6 +140,8 @@ TEST_F(SeedCopy, CopyOutOfSpaceFailsAndLeavesNothing) {
 
     // The helper may write files of at most 1 MiB, as if the disk were full.
     StoreWorker worker({QStringLiteral("seed"), path_, seed_, QString::number(CHUNK_BYTES)});
+    ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), WORKER_TIMEOUT_MS))
+        << worker.errors().toStdString();
     ASSERT_TRUE(worker.wait_for_exit(WORKER_TIMEOUT_MS));
     EXPECT_EQ(worker.exit_code(), WORKER_OPERATION_FAILED)
         << "the failed copy was not reported as a failure";

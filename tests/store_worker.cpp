@@ -2,18 +2,20 @@
 // the salary table without end, holds a write lock, or copies a seed, and
 // reports each stage as one line on standard output.
 //
-//   store_worker churn PATH               saves churn tables 1, 0, 1, ... until killed
-//   store_worker lock PATH MILLISECONDS   holds a write transaction, then commits
-//   store_worker seed PATH SEED [BYTES]   ensure_db_seeded, files limited to BYTES
+//   hobong_store_worker churn PATH              saves churn tables 1, 0, 1, ... until killed
+//   hobong_store_worker lock PATH MILLISECONDS  holds a write transaction, then commits
+//   hobong_store_worker seed PATH SEED [BYTES]  ensure_db_seeded, files limited to BYTES
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     const Arguments args(argv + std::min(argc, 2), argv + argc);
     const auto mode = argc > 1 ? MODES.find(argv[1]) : MODES.end();
     if (mode == MODES.end() || args.size() < mode->second.argument_count) {
-        std::fprintf(stderr, "usage: store_worker churn|lock|seed PATH ...\n");
+        std::fprintf(stderr, "usage: hobong_store_worker churn|lock|seed PATH ...\n");
         return EXIT_USAGE;
     }
     try {

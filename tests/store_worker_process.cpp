@@ -17,19 +17,20 @@ void StoreWorker::take_output() {
     output_ += QString::fromUtf8(process_.readAllStandardOutput());
 }
 
+bool StoreWorker::has_line(const QString& line) {
+    take_output();
+    return output_.split(u'\n').contains(line);
+}
+
 bool StoreWorker::wait_for_line(const QString& line, int timeout_ms) {
     const QDeadlineTimer deadline(timeout_ms);
-    for (;;) {
-        take_output();
-        if (output_.split(u'\n').contains(line)) {
-            return true;
-        }
-        if (!running() || deadline.hasExpired() ||
-            !process_.waitForReadyRead(int(deadline.remainingTime()))) {
-            take_output();
-            return output_.split(u'\n').contains(line);
+    while (!has_line(line)) {
+        // False once the helper has ended or the time has run out.
+        if (!process_.waitForReadyRead(int(deadline.remainingTime()))) {
+            return has_line(line);
         }
     }
+    return true;
 }
 
 void StoreWorker::kill() {

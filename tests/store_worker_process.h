@@ -36,6 +36,7 @@ public:
 
 private:
     void take_output();
+    bool has_line(const QString& line);
 
     QProcess process_;
     QString output_;

@@ -139,9 +139,9 @@ TEST_F(WorkbookTest, AbsoluteRelationshipTargetsAreFound) {
 
 TEST_F(WorkbookTest, XmlInUtf16IsRead) {
     auto parts = one_sheet_parts("");
-    QString xml =
-        QString::fromStdString("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" +
-                               worksheet_xml(row_xml(1, test::text_cell("A1", "한글"))).substr(38));
+    std::string utf8 = worksheet_xml(row_xml(1, test::text_cell("A1", "한글")));
+    utf8.replace(utf8.find("UTF-8"), 5, "UTF-16");
+    const QString xml = QString::fromStdString(utf8);
     std::string utf16(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
     part(parts, "xl/worksheets/sheet1.xml").content = "\xFF\xFE" + utf16;
     test::write_zip(path(), parts);

@@ -42,7 +42,8 @@ public:
 private:
     void _set_icon();
 
-    // A captioned box with the given inner margin, placed in the window.
+    // A captioned box with an inner margin of 8, placed in the window with
+    // the given outer margins.
     QGroupBox* _add_box(const QString& caption, NaturalShareLayout::Edge edge,
                         const QMargins& margins, bool grows);
 

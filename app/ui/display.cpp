@@ -62,6 +62,14 @@ QString won(std::optional<std::int64_t> value) {
     return (negative ? QStringLiteral("-") : QString()) + digits + QStringLiteral("원");
 }
 
+QStringList month_texts() {
+    QStringList months;
+    for (int month = 1; month <= 12; ++month) {
+        months << QString::number(month);
+    }
+    return months;
+}
+
 QString employee_label(const EmployeeRecord& employee) {
     return QStringLiteral("%1 (%2)").arg(employee.name, employee.job);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,6 +18,9 @@ std::vector<EmployeeRecord> sort_by_job(std::vector<EmployeeRecord> employees);
 
 // "1,500,000원", "0원", "-1,234원"; "-" when absent.
 QString won(std::optional<std::int64_t> value);
+
+// "1" to "12", the choices of the month drop-downs.
+QStringList month_texts();
 
 // "{name} ({job})", the label of an employee in the query area's selector.
 QString employee_label(const EmployeeRecord& employee);

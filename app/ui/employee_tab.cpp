@@ -25,38 +25,6 @@ namespace {
 
 constexpr int kListRows = 7;
 
-QStringList month_choices() {
-    QStringList months;
-    for (int month = 1; month <= 12; ++month) {
-        months << QString::number(month);
-    }
-    return months;
-}
-
-// A grid cell: the widgets side by side with the given gaps after them,
-// inside the cell's margins. The widgets keep the form box as their parent,
-// which is what ties a label to its buddy.
-QHBoxLayout* cell(const std::vector<QWidget*>& widgets, const std::vector<int>& gaps,
-                  const QMargins& margins) {
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(margins);
-    row->setSpacing(0);
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        row->addWidget(widgets[i]);
-        if (i < gaps.size()) {
-            row->addSpacing(gaps[i]);
-        }
-    }
-    row->addStretch(1);
-    return row;
-}
-
-QLabel* buddy_label(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 EmployeeTab::EmployeeTab(QGroupBox* master, App& app) : QWidget(master), app(app), db(app.db) {
@@ -100,47 +68,49 @@ QWidget* EmployeeTab::_build_form_box() {
     set_width_in_chars(name_entry, 20);
     job_box = new ChoiceBox(JOB_TYPES, box);
     set_width_in_chars(job_box, 18);
-    raise_month_box = new ChoiceBox(month_choices(), box);
+    raise_month_box = new ChoiceBox(month_texts(), box);
     set_width_in_chars(raise_month_box, 18);
     base_year_entry = new QLineEdit(box);
     set_width_in_chars(base_year_entry, 7);
-    base_month_box = new ChoiceBox(month_choices(), box);
+    base_month_box = new ChoiceBox(month_texts(), box);
     set_width_in_chars(base_month_box, 4);
     base_step_box = new RangeSpinBox(1, MAX_STEP, box);
     set_width_in_chars(base_step_box, 18);
 
+    // Each row: its label, the control the label names, and what stands in
+    // the right-hand column with the gaps after each part. All of them are
+    // children of the box, which is what ties a label to its buddy.
+    struct FormRow {
+        QString label;
+        QWidget* buddy;
+        std::vector<QWidget*> controls;
+        std::vector<int> gaps;
+    };
+    const std::vector<FormRow> rows = {
+        {QStringLiteral("이름"), name_entry, {name_entry}, {}},
+        {QStringLiteral("직종"), job_box, {job_box}, {}},
+        {QStringLiteral("승급월"), raise_month_box, {raise_month_box}, {}},
+        // "월" after the month's drop-down names it.
+        {QStringLiteral("현재 연월"),
+         base_year_entry,
+         {base_year_entry, new QLabel(QStringLiteral("년"), box), base_month_box,
+          buddy_label(QStringLiteral("월"), base_month_box, box)},
+         {2, 8, 2}},
+        {QStringLiteral("현재 호봉"), base_step_box, {base_step_box}, {}},
+    };
     auto* form = new QGridLayout();
     form->setSpacing(0);
-    const QMargins label_margins(0, 5, 8, 5);
-    const QMargins control_margins(0, 5, 0, 5);
-    const std::vector<std::pair<QString, QWidget*>> simple_rows = {
-        {QStringLiteral("이름"), name_entry},
-        {QStringLiteral("직종"), job_box},
-        {QStringLiteral("승급월"), raise_month_box},
-    };
     int row = 0;
-    for (const auto& [text, control] : simple_rows) {
-        form->addLayout(cell({buddy_label(text, control, box)}, {}, label_margins), row, 0);
-        form->addLayout(cell({control}, {}, control_margins), row, 1);
+    for (const FormRow& each : rows) {
+        form->addLayout(
+            control_row({buddy_label(each.label, each.buddy, box)}, {}, QMargins(0, 5, 8, 5)), row,
+            0);
+        form->addLayout(control_row(each.controls, each.gaps, QMargins(0, 5, 0, 5)), row, 1);
         ++row;
     }
-    // The year's label names the whole row; "월" after the month names it.
-    form->addLayout(
-        cell({buddy_label(QStringLiteral("현재 연월"), base_year_entry, box)}, {}, label_margins),
-        row, 0);
-    form->addLayout(cell({base_year_entry, new QLabel(QStringLiteral("년"), box), base_month_box,
-                          buddy_label(QStringLiteral("월"), base_month_box, box)},
-                         {2, 8, 2}, control_margins),
-                    row, 1);
-    ++row;
-    form->addLayout(
-        cell({buddy_label(QStringLiteral("현재 호봉"), base_step_box, box)}, {}, label_margins),
-        row, 0);
-    form->addLayout(cell({base_step_box}, {}, control_margins), row, 1);
-    ++row;
     auto* note = new QLabel(QStringLiteral("‘현재 호봉’ = 위 ‘현재 연월’ 시점의 호봉"), box);
     set_text_colour(note, QColor(QStringLiteral("#666")));
-    form->addLayout(cell({note}, {}, QMargins(0, 2, 0, 8)), row, 0, 1, 2);
+    form->addLayout(control_row({note}, {}, QMargins(0, 2, 0, 8)), row, 0, 1, 2);
 
     add_button = new QPushButton(QStringLiteral("추가"), box);
     update_button = new QPushButton(QStringLiteral("수정"), box);

@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -63,6 +64,27 @@ void set_text_colour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+QLabel* buddy_label(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QHBoxLayout* control_row(const std::vector<QWidget*>& controls, const std::vector<int>& gaps,
+                         const QMargins& margins) {
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(margins);
+    row->setSpacing(0);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        row->addWidget(controls[i]);
+        if (i < gaps.size()) {
+            row->addSpacing(gaps[i]);
+        }
+    }
+    row->addStretch(1);
+    return row;
 }
 
 }  // namespace hobong

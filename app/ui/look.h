@@ -1,8 +1,14 @@
 // The measures the window is described in: widths of entries, drop-downs and
-// spin boxes in characters, and text colours.
+// spin boxes in characters, text colours, and rows of controls with gaps.
 #pragma once
 
+#include <QMargins>
+#include <QString>
+#include <vector>
+
 class QAbstractSpinBox;
+class QHBoxLayout;
+class QWidget;
 class QColor;
 class QComboBox;
 class QLabel;
@@ -19,5 +25,14 @@ void set_width_in_chars(QAbstractSpinBox* spin_box, int chars);
 
 // Colours the text of a label, such as QColor("#a00").
 void set_text_colour(QLabel* label, const QColor& colour);
+
+// A label that names buddy (for screen readers too). The two must end up
+// with the same parent widget.
+QLabel* buddy_label(const QString& text, QWidget* buddy, QWidget* parent = nullptr);
+
+// The controls side by side from the left, gaps[i] pixels after controls[i],
+// inside the given margins.
+QHBoxLayout* control_row(const std::vector<QWidget*>& controls, const std::vector<int>& gaps,
+                         const QMargins& margins);
 
 }  // namespace hobong

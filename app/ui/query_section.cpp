@@ -27,30 +27,11 @@ constexpr int kResultRows = 6;
 
 const QString kUploadFirst = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
 
-QStringList month_choices() {
-    QStringList months;
-    for (int month = 1; month <= 12; ++month) {
-        months << QString::number(month);
-    }
-    return months;
-}
-
-// A bar of controls laid out from the left; gaps[i] is the space after
-// controls[i].
+// A bar of controls laid out from the left (see control_row).
 QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
                   const std::vector<int>& gaps, const QMargins& margins) {
     auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(margins);
-    row->setSpacing(0);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        controls[i]->setParent(bar);
-        row->addWidget(controls[i]);
-        if (i < gaps.size()) {
-            row->addSpacing(gaps[i]);
-        }
-    }
-    row->addStretch(1);
+    bar->setLayout(control_row(controls, gaps, margins));
     return bar;
 }
 
@@ -59,12 +40,6 @@ RangeSpinBox* make_year_box() {
     box->set_text(QString::number(QDate::currentDate().year()));
     set_width_in_chars(box, 8);
     return box;
-}
-
-QLabel* make_label(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
 }
 
 }  // namespace
@@ -129,21 +104,21 @@ void QuerySection::_build_emp_bar() {
     emp_year = make_year_box();
     emp_lookup_button = new QPushButton(QStringLiteral("조회"));
     emp_bar = make_bar(this,
-                       {make_label(QStringLiteral("직원"), emp_selector), emp_selector,
-                        make_label(QStringLiteral("연도"), emp_year), emp_year, emp_lookup_button},
+                       {buddy_label(QStringLiteral("직원"), emp_selector), emp_selector,
+                        buddy_label(QStringLiteral("연도"), emp_year), emp_year, emp_lookup_button},
                        {4, 16, 4, 8}, QMargins(0, 8, 0, 8));
     connect_command(emp_lookup_button, &QPushButton::clicked, this, [this] { run_emp(); });
 }
 
 void QuerySection::_build_month_bar() {
     month_year = make_year_box();
-    month_month = new ChoiceBox(month_choices());
+    month_month = new ChoiceBox(month_texts());
     set_width_in_chars(month_month, 6);
     month_lookup_button = new QPushButton(QStringLiteral("조회"));
     month_bar =
         make_bar(this,
-                 {make_label(QStringLiteral("연도"), month_year), month_year,
-                  make_label(QStringLiteral("월"), month_month), month_month, month_lookup_button},
+                 {buddy_label(QStringLiteral("연도"), month_year), month_year,
+                  buddy_label(QStringLiteral("월"), month_month), month_month, month_lookup_button},
                  {4, 12, 4, 8}, QMargins(0, 8, 0, 8));
     connect_command(month_lookup_button, &QPushButton::clicked, this, [this] { run_month(); });
 }
