@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
                worksheet_xml(row_xml(1, text_cell("A1", "호봉") + text_cell("B1", "관장")) +
                                  row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "100")),
                              true));
-    write_workbook(files.filePath("typed.xlsx"), WorkbookSpec({SheetSpec("직종별 호봉표", typed)}));
+    write_workbook(files.filePath("typed.xlsx"),
+                   WorkbookFixture({SheetFixture("직종별 호봉표", typed)}));
     return 0;
 }

@@ -50,9 +50,11 @@ T next_answer(std::deque<T>& queue, const DialogCall& call, T fallback) {
                       << call.title.toStdString() << "\"";
         return fallback;
     }
-    T answer = queue.front();
+    // Swapped out rather than copied: GCC 12 warns falsely about a copied
+    // std::optional<QString> being uninitialised.
+    std::swap(fallback, queue.front());
     queue.pop_front();
-    return answer;
+    return fallback;
 }
 
 }  // namespace
@@ -249,7 +251,11 @@ SheetRows table_rows(const SalaryData& table, const QStringList& jobs, int steps
         std::vector<Cell> row{QStringLiteral("%1호봉").arg(step)};
         for (const QString& job : jobs) {
             const auto found = table.find({job, step});
-            row.push_back(found == table.end() ? Cell{} : Cell{static_cast<double>(found->second)});
+            if (found == table.end()) {
+                row.emplace_back();
+            } else {
+                row.emplace_back(static_cast<double>(found->second));
+            }
         }
         sheet.push_back(row);
     }

@@ -18,11 +18,11 @@ protected:
     ReadSheet read(const std::string& sheet_data, const std::string& shared_strings = {},
                    const std::string& styles = {}, const std::string& properties = {}) {
         const QString path = dir_.file("book.xlsx");
-        test::WorkbookSpec spec({{"Sheet1", worksheet_xml(sheet_data)}});
-        spec.shared_strings = shared_strings;
-        spec.styles = styles;
-        spec.properties = properties;
-        test::write_workbook(path, spec);
+        test::WorkbookFixture fixture({{"Sheet1", worksheet_xml(sheet_data)}});
+        fixture.shared_strings = shared_strings;
+        fixture.styles = styles;
+        fixture.properties = properties;
+        test::write_workbook(path, fixture);
         return test::read_sheet(path);
     }
 

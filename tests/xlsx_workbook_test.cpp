@@ -63,10 +63,11 @@ TEST_F(WorkbookTest, ReadingCellsOfAChartSheetFails) {
 }
 
 TEST_F(WorkbookTest, StrictNamespacesAreRead) {
-    test::WorkbookSpec spec({{"Strict", worksheet_xml(row_xml(1, number_cell("B1", "5")), true)}});
-    spec.properties = "<workbookPr date1904=\"true\"/>";
-    spec.strict = true;
-    test::write_workbook(path(), spec);
+    test::WorkbookFixture fixture(
+        {{"Strict", worksheet_xml(row_xml(1, number_cell("B1", "5")), true)}});
+    fixture.properties = "<workbookPr date1904=\"true\"/>";
+    fixture.strict = true;
+    test::write_workbook(path(), fixture);
     const Workbook workbook(path());
     ASSERT_EQ(workbook.sheets().size(), 1u);
     EXPECT_TRUE(workbook.date1904());
@@ -104,12 +105,12 @@ TEST_F(WorkbookTest, ElementsOfOtherNamespacesAreNotTakenForCells) {
 }
 
 TEST_F(WorkbookTest, WorkbookPropertiesInsideExtensionsDoNotResetTheDateSystem) {
-    test::WorkbookSpec spec({{"Sheet1", worksheet_xml("")}});
-    spec.properties =
+    test::WorkbookFixture fixture({{"Sheet1", worksheet_xml("")}});
+    fixture.properties =
         "<workbookPr date1904=\"1\"/><extLst><ext uri=\"{1}\" xmlns:x15=\"urn:x15\">"
         "<x15:workbookPr date1904=\"0\"/><workbookPr xmlns=\"urn:other\" date1904=\"0\"/>"
         "</ext></extLst>";
-    test::write_workbook(path(), spec);
+    test::write_workbook(path(), fixture);
     EXPECT_TRUE(Workbook(path()).date1904());
 }
 

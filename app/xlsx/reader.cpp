@@ -1,6 +1,8 @@
 #include "app/xlsx/reader.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "app/xlsx/errors.h"
@@ -31,13 +33,6 @@ SheetKind sheet_kind(RelationshipType type) {
         default:
             return SheetKind::Other;
     }
-}
-
-const Relationship* find_by_id(const std::vector<Relationship>& relationships,
-                               const std::string& id) {
-    const auto found = std::find_if(relationships.begin(), relationships.end(),
-                                    [&](const Relationship& r) { return r.id == id; });
-    return found == relationships.end() ? nullptr : &*found;
 }
 
 const Relationship* find_by_type(const std::vector<Relationship>& relationships,
@@ -85,14 +80,19 @@ struct Workbook::Impl {
     }
 
     void add_sheets(const WorkbookPart& workbook, const std::vector<Relationship>& relationships) {
+        // By id, so that a workbook of many sheets is not matched in quadratic time.
+        std::unordered_map<std::string_view, const Relationship*> by_id;
+        for (const auto& relationship : relationships) {
+            by_id.try_emplace(relationship.id, &relationship);
+        }
         for (const auto& entry : workbook.sheets) {
-            const auto* relationship = find_by_id(relationships, entry.relationship_id);
-            if (!relationship || !package.contains(relationship->target)) {
+            const auto found = by_id.find(entry.relationship_id);
+            if (found == by_id.end() || !package.contains(found->second->target)) {
                 fail(Fault::Corrupt,
                      "the part of sheet \"" + entry.name.toStdString() + "\" is missing");
             }
-            sheets.push_back({entry.name, sheet_kind(relationship->type), entry.hidden});
-            sheet_parts.push_back(relationship->target);
+            sheets.push_back({entry.name, sheet_kind(found->second->type), entry.hidden});
+            sheet_parts.push_back(found->second->target);
         }
     }
 };

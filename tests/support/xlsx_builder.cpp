@@ -187,14 +187,14 @@ std::string main_namespace(bool strict) {
     return namespaces(strict).main;
 }
 
-std::vector<ZipPart> workbook_parts(const WorkbookSpec& spec) {
-    const Namespaces& ns = namespaces(spec.strict);
+std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture) {
+    const Namespaces& ns = namespaces(fixture.strict);
     const std::string types = ns.types;
     std::string sheets;
     std::string workbook_relationships;
     std::vector<ZipPart> sheet_parts;
-    for (std::size_t i = 0; i < spec.sheets.size(); ++i) {
-        const SheetSpec& sheet = spec.sheets[i];
+    for (std::size_t i = 0; i < fixture.sheets.size(); ++i) {
+        const SheetFixture& sheet = fixture.sheets[i];
         const std::string number = std::to_string(i + 1);
         const std::string folder = sheet.kind == "chartsheet" ? "chartsheets" : "worksheets";
         sheets += "<sheet name=\"" + xml_escaped(sheet.name) + "\" sheetId=\"" + number +
@@ -215,25 +215,25 @@ std::vector<ZipPart> workbook_parts(const WorkbookSpec& spec) {
          relationships_xml(relationship("rId1", types + "officeDocument", "xl/workbook.xml"))},
         {"xl/workbook.xml",
          std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + ns.main +
-             "\" xmlns:r=\"" + ns.relationships + "\">" + spec.properties + "<sheets>" + sheets +
+             "\" xmlns:r=\"" + ns.relationships + "\">" + fixture.properties + "<sheets>" + sheets +
              "</sheets></workbook>"},
     };
-    if (!spec.shared_strings.empty()) {
+    if (!fixture.shared_strings.empty()) {
         workbook_relationships +=
             relationship("rIdStrings", types + "sharedStrings", "sharedStrings.xml");
-        parts.push_back({"xl/sharedStrings.xml", spec.shared_strings});
+        parts.push_back({"xl/sharedStrings.xml", fixture.shared_strings});
     }
-    if (!spec.styles.empty()) {
+    if (!fixture.styles.empty()) {
         workbook_relationships += relationship("rIdStyles", types + "styles", "styles.xml");
-        parts.push_back({"xl/styles.xml", spec.styles});
+        parts.push_back({"xl/styles.xml", fixture.styles});
     }
     parts.push_back({"xl/_rels/workbook.xml.rels", relationships_xml(workbook_relationships)});
     parts.insert(parts.end(), sheet_parts.begin(), sheet_parts.end());
     return parts;
 }
 
-void write_workbook(const QString& path, const WorkbookSpec& spec) {
-    write_zip(path, workbook_parts(spec));
+void write_workbook(const QString& path, const WorkbookFixture& fixture) {
+    write_zip(path, workbook_parts(fixture));
 }
 
 std::string worksheet_xml(const std::string& sheet_data, bool strict) {

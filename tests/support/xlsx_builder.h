@@ -27,9 +27,9 @@ struct ZipPart {
 // std::runtime_error when libzip fails.
 void write_zip(const QString& path, const std::vector<ZipPart>& parts);
 
-struct SheetSpec {
-    SheetSpec(std::string name, std::string xml, std::string kind = "worksheet",
-              std::string state = {})
+struct SheetFixture {
+    SheetFixture(std::string name, std::string xml, std::string kind = "worksheet",
+                 std::string state = {})
         : name(std::move(name)),
           xml(std::move(xml)),
           kind(std::move(kind)),
@@ -41,10 +41,10 @@ struct SheetSpec {
     std::string state;  // "", "hidden" or "veryHidden"
 };
 
-struct WorkbookSpec {
-    WorkbookSpec(std::vector<SheetSpec> sheets) : sheets(std::move(sheets)) {}
+struct WorkbookFixture {
+    WorkbookFixture(std::vector<SheetFixture> sheets) : sheets(std::move(sheets)) {}
 
-    std::vector<SheetSpec> sheets;
+    std::vector<SheetFixture> sheets;
     std::string shared_strings;  // the whole sharedStrings part; none when empty
     std::string styles;          // the whole styles part; none when empty
     std::string properties;      // XML put in <workbook> before <sheets>, such as workbookPr
@@ -53,8 +53,8 @@ struct WorkbookSpec {
 
 // Content types, package and workbook relationships, workbook, sheets in
 // xl/worksheets/sheetN.xml, and the optional shared strings and styles.
-std::vector<ZipPart> workbook_parts(const WorkbookSpec& spec);
-void write_workbook(const QString& path, const WorkbookSpec& spec);
+std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture);
+void write_workbook(const QString& path, const WorkbookFixture& fixture);
 
 // The SpreadsheetML namespace, transitional or strict.
 std::string main_namespace(bool strict = false);
