@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -67,13 +68,9 @@ constexpr const char* ADD_BASE_MONTH =
 
 constexpr const char* INSERT_SALARY =
     "INSERT INTO salary (job, step, salary) VALUES (:job, :step, :salary)";
-constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
-constexpr const char* SELECT_MAX_STEP = "SELECT MAX(step) AS max_step FROM salary WHERE job = :job";
-constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
 constexpr const char* UPSERT_SALARY_FILE =
     "INSERT INTO salary_file (id, filename) VALUES (1, :filename) "
     "ON CONFLICT(id) DO UPDATE SET filename = excluded.filename";
-constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHERE id = 1";
 constexpr const char* INSERT_EMPLOYEE =
     "INSERT INTO employee (name, job, raise_month, base_year, base_month, base_step) "
     "VALUES (:name, :job, :raise_month, :base_year, :base_month, :base_step)";
@@ -81,10 +78,44 @@ constexpr const char* UPDATE_EMPLOYEE =
     "UPDATE employee SET name = :name, job = :job, raise_month = :raise_month, "
     "base_year = :base_year, base_month = :base_month, base_step = :base_step WHERE id = :id";
 constexpr const char* DELETE_EMPLOYEE = "DELETE FROM employee WHERE id = :id";
-constexpr const char* SELECT_EMPLOYEES =
-    "SELECT id, name, job, raise_month, base_year, base_month, base_step "
-    "FROM employee ORDER BY name";
 constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(:table)";
+
+// A read operation's statement and its place among the kept statements.
+struct ReadQuery {
+    std::size_t slot;
+    const char* sql;
+};
+
+constexpr ReadQuery SELECT_HAS_ROWS{0, "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows"};
+constexpr ReadQuery SELECT_SALARY{1, "SELECT salary FROM salary WHERE job = :job AND step = :step"};
+constexpr ReadQuery SELECT_MAX_STEP{2, "SELECT MAX(step) AS max_step FROM salary WHERE job = :job"};
+constexpr ReadQuery SELECT_SALARY_FILE{3, "SELECT filename FROM salary_file WHERE id = 1"};
+constexpr ReadQuery SELECT_EMPLOYEES{4,
+                                     "SELECT id, name, job, raise_month, base_year, base_month, "
+                                     "base_step FROM employee ORDER BY name"};
+constexpr std::size_t READ_QUERY_COUNT = 5;
+
+// One use of a kept statement. It starts reset and without bindings, and is
+// reset again when the use ends, also on an exception: a statement left on a
+// row keeps its read open, and with it the file's shared lock, which would
+// stop every other connection from committing.
+class StatementUse {
+public:
+    explicit StatementUse(SQLite::Statement& statement) : statement_(statement) {
+        statement_.reset();
+        statement_.clearBindings();
+    }
+    // The code returned is that of the last step, whose error has been thrown
+    // already.
+    ~StatementUse() { statement_.tryReset(); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    SQLite::Statement* operator->() const { return &statement_; }
+
+private:
+    SQLite::Statement& statement_;
+};
 
 // Runs one piece of store work and turns the wrapper's exceptions into
 // StoreError; this is the store's only translation of SQLite failures.
@@ -213,6 +244,22 @@ QString seeded_default_path() {
 
 }  // namespace
 
+struct Database::ReadStatements {
+    explicit ReadStatements(SQLite::Database& db) : db(db) {}
+
+    // The query's statement, prepared when first asked for.
+    StatementUse use(const ReadQuery& query) {
+        std::unique_ptr<SQLite::Statement>& kept = statements[query.slot];
+        if (!kept) {
+            kept = std::make_unique<SQLite::Statement>(db, query.sql);
+        }
+        return StatementUse(*kept);
+    }
+
+    SQLite::Database& db;
+    std::array<std::unique_ptr<SQLite::Statement>, READ_QUERY_COUNT> statements;
+};
+
 QString default_db_path() {
     return QDir(app_base_dir()).filePath(DB_FILE_NAME);
 }
@@ -255,11 +302,15 @@ Database::Database(const QString& path) : path_(path) {
     // SQLite reads the file only at the first statement: a file that is no
     // database fails here, in _init_tables, before anything is written.
     guarded([&] { _init_tables(); }, context);
+    reads_ = std::make_unique<ReadStatements>(*db_);
 }
 
-Database::~Database() = default;
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
+    reads_.reset();
     db_.reset();
 }
 
@@ -268,6 +319,11 @@ SQLite::Database& Database::_connection() {
         throw StoreError("SQLITE_MISUSE", "the store " + utf8(path_) + " is closed");
     }
     return *db_;
+}
+
+Database::ReadStatements& Database::_reads() {
+    _connection();  // throws when closed
+    return *reads_;
 }
 
 // Each step takes effect by itself; no transaction encloses them.
@@ -296,34 +352,34 @@ void Database::save_salary_table(const SalaryData& data) {
 }
 
 bool Database::has_table() {
-    SQLite::Database& db = _connection();
+    ReadStatements& reads = _reads();
     return guarded([&] {
-        SQLite::Statement query(db, SELECT_HAS_ROWS);
-        query.executeStep();
-        return query.getColumn("has_rows").getInt64() != 0;
+        const StatementUse query = reads.use(SELECT_HAS_ROWS);
+        query->executeStep();
+        return query->getColumn("has_rows").getInt64() != 0;
     });
 }
 
 std::optional<std::int64_t> Database::get_salary(const QString& job, std::int64_t step) {
-    SQLite::Database& db = _connection();
+    ReadStatements& reads = _reads();
     return guarded([&]() -> std::optional<std::int64_t> {
-        SQLite::Statement query(db, SELECT_SALARY);
-        query.bind(":job", utf8(job));
-        query.bind(":step", step);
-        if (!query.executeStep()) {
+        const StatementUse query = reads.use(SELECT_SALARY);
+        query->bind(":job", utf8(job));
+        query->bind(":step", step);
+        if (!query->executeStep()) {
             return std::nullopt;
         }
-        return optional_int(query.getColumn("salary"));
+        return optional_int(query->getColumn("salary"));
     });
 }
 
 std::optional<std::int64_t> Database::max_step(const QString& job) {
-    SQLite::Database& db = _connection();
+    ReadStatements& reads = _reads();
     return guarded([&] {
-        SQLite::Statement query(db, SELECT_MAX_STEP);
-        query.bind(":job", utf8(job));
-        query.executeStep();
-        return optional_int(query.getColumn("max_step"));  // NULL when the job has no rows
+        const StatementUse query = reads.use(SELECT_MAX_STEP);
+        query->bind(":job", utf8(job));
+        query->executeStep();
+        return optional_int(query->getColumn("max_step"));  // NULL when the job has no rows
     });
 }
 
@@ -336,13 +392,13 @@ void Database::set_salary_file(const QString& filename) {
 }
 
 std::optional<QString> Database::get_salary_file() {
-    SQLite::Database& db = _connection();
+    ReadStatements& reads = _reads();
     return guarded([&]() -> std::optional<QString> {
-        SQLite::Statement query(db, SELECT_SALARY_FILE);
-        if (!query.executeStep() || query.getColumn("filename").isNull()) {
+        const StatementUse query = reads.use(SELECT_SALARY_FILE);
+        if (!query->executeStep() || query->getColumn("filename").isNull()) {
             return std::nullopt;
         }
-        return text_of(query.getColumn("filename"));
+        return text_of(query->getColumn("filename"));
     });
 }
 
@@ -376,19 +432,19 @@ void Database::delete_employee(std::int64_t id) {
 }
 
 std::vector<EmployeeRecord> Database::list_employees() {
-    SQLite::Database& db = _connection();
+    ReadStatements& reads = _reads();
     return guarded([&] {
-        SQLite::Statement query(db, SELECT_EMPLOYEES);
+        const StatementUse query = reads.use(SELECT_EMPLOYEES);
         std::vector<EmployeeRecord> employees;
-        while (query.executeStep()) {
+        while (query->executeStep()) {
             employees.push_back(EmployeeRecord{
-                .id = query.getColumn("id").getInt64(),
-                .name = text_of(query.getColumn("name")),
-                .job = text_of(query.getColumn("job")),
-                .raise_month = query.getColumn("raise_month").getInt64(),
-                .base_year = query.getColumn("base_year").getInt64(),
-                .base_month = query.getColumn("base_month").getInt64(),
-                .base_step = query.getColumn("base_step").getInt64(),
+                .id = query->getColumn("id").getInt64(),
+                .name = text_of(query->getColumn("name")),
+                .job = text_of(query->getColumn("job")),
+                .raise_month = query->getColumn("raise_month").getInt64(),
+                .base_year = query->getColumn("base_year").getInt64(),
+                .base_month = query->getColumn("base_month").getInt64(),
+                .base_step = query->getColumn("base_step").getInt64(),
             });
         }
         return employees;

@@ -82,8 +82,16 @@ private:
     // The open connection; a closed store throws StoreError.
     SQLite::Database& _connection();
 
+    // The statements of the read operations, each prepared on its first use
+    // and kept while the connection is open.
+    struct ReadStatements;
+    ReadStatements& _reads();
+
     QString path_;
     std::unique_ptr<SQLite::Database> db_;
+    // Declared after db_, so the statements are finalized before the
+    // connection closes; close() keeps that order too.
+    std::unique_ptr<ReadStatements> reads_;
 };
 
 }  // namespace hobong

@@ -1,0 +1,85 @@
+// The query area over stores of 1,000 to 100,000 employees, driven as the
+// clerk drives it: inputs set, "조회" pressed, until the result list is
+// filled and has laid itself out. The monthly query lists about one twelfth
+// of the employees; the per-employee query one row.
+#include <benchmark/benchmark.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/ui/choice_box.h"
+#include "app/ui/display.h"
+#include "app/ui/query_section.h"
+#include "app/ui/range_spin_box.h"
+#include "app/ui/record_list.h"
+#include "bench/bench_store.h"
+#include "bench/bench_support.h"
+
+namespace hobong::bench {
+namespace {
+
+constexpr std::int64_t QUERY_MONTH = 3;
+
+void count_employees(benchmark::State& state, std::int64_t employees) {
+    state.SetComplexityN(employees);
+    state.counters["per_employee"] = benchmark::Counter(
+        static_cast<double>(employees),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_run_month(benchmark::State& state) {
+    const std::int64_t employees = state.range(0);
+    QuerySection& query = *shared_window(employees).app().query;
+    query.month_mode_button->click();
+    query.month_year->set_text(QString::number(QUERY_YEAR));
+    query.month_month->set_text(QString::number(QUERY_MONTH));
+    for (auto _ : state) {
+        query.month_lookup_button->click();
+        settle();
+    }
+    const std::int64_t listed = query.month_result->topLevelItemCount();
+    if (listed != raising_in_month(employees, QUERY_MONTH) || !query.hint->text().isEmpty()) {
+        state.SkipWithError("the monthly list is not the expected one");
+    }
+    count_employees(state, employees);
+    state.counters["rows"] = static_cast<double>(listed);
+}
+
+void BM_run_emp(benchmark::State& state) {
+    const std::int64_t employees = state.range(0);
+    QuerySection& query = *shared_window(employees).app().query;
+    query.emp_mode_button->click();
+    // An employee from the middle of the list.
+    query.emp_selector->set_text(employee_label(bench_employee(employees / 2)));
+    query.emp_year->set_text(QString::number(QUERY_YEAR));
+    for (auto _ : state) {
+        query.emp_lookup_button->click();
+        settle();
+    }
+    if (query.emp_result->topLevelItemCount() != 1 || !query.hint->text().isEmpty()) {
+        state.SkipWithError("the per-employee query showed no row");
+    }
+    count_employees(state, employees);
+}
+
+BENCHMARK(BM_run_month)
+    ->ArgName("employees")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_run_emp)
+    ->ArgName("employees")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace hobong::bench
+
+int main(int argc, char** argv) {
+    return hobong::bench::run_widget_benchmarks(argc, argv);
+}
