@@ -4,12 +4,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/text.h"
@@ -353,17 +355,44 @@ struct TableCells {
     std::vector<SalaryCell> salaries;  // in every column from B; only job columns count
 };
 
+// _parse_step with the step of each label text remembered: a table repeats
+// the same few labels ("1호봉", "2호봉", ...) down its rows.
+class StepReader {
+public:
+    std::optional<std::int64_t> operator()(const xlsx::CellValue& value) {
+        if (value.kind != xlsx::CellKind::Text) {
+            return _parse_step(value);
+        }
+        if (const auto known = step_by_label_.constFind(value.text);
+            known != step_by_label_.cend()) {
+            return *known;
+        }
+        const auto step = _parse_step(value);
+        if (step_by_label_.size() < MAX_REMEMBERED_LABELS) {
+            step_by_label_.insert(value.text, step);
+        }
+        return step;
+    }
+
+private:
+    // Bounds the memory of a sheet whose every label differs.
+    static constexpr qsizetype MAX_REMEMBERED_LABELS = 1024;
+    QHash<QString, std::optional<std::int64_t>> step_by_label_;
+};
+
 TableCells collect_cells(const xlsx::Workbook& workbook, std::size_t sheet) {
     TableCells cells;
+    StepReader read_step;
     cells.extent = workbook.read_cells(
-        sheet, [&cells](std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
+        sheet,
+        [&cells, &read_step](std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
             if (row == 1) {
                 const QString job = col >= 2 ? trim_cell_text(_heading_text(value)) : QString();
                 if (!job.isEmpty()) {
                     cells.jobs[col] = job;
                 }
             } else if (col == 1) {
-                if (const auto step = _parse_step(value)) {
+                if (const auto step = read_step(value)) {
                     cells.steps.push_back({row, *step});
                 }
             } else if (const auto salary = _parse_salary(value)) {
@@ -395,14 +424,39 @@ std::vector<StepCell> row_steps(std::vector<StepCell> steps) {
     return steps;
 }
 
+// The job headings as small numbers, one per distinct name and in the order
+// of the names: columns that repeat a name share its number.
+struct JobNumbers {
+    std::vector<QString> names;                        // by number
+    std::unordered_map<std::uint32_t, int> by_column;  // heading column -> number
+};
+
+JobNumbers number_jobs(const std::map<std::uint32_t, QString>& jobs) {
+    JobNumbers numbers;
+    for (const auto& [col, name] : jobs) {
+        numbers.names.push_back(name);
+    }
+    std::sort(numbers.names.begin(), numbers.names.end());
+    numbers.names.erase(std::unique(numbers.names.begin(), numbers.names.end()),
+                        numbers.names.end());
+    for (const auto& [col, name] : jobs) {
+        const auto found = std::lower_bound(numbers.names.begin(), numbers.names.end(), name);
+        numbers.by_column.emplace(col, static_cast<int>(found - numbers.names.begin()));
+    }
+    return numbers;
+}
+
 // Enters the salaries row by row and, within a row, from left to right, so a
-// later entry for the same job name and step replaces an earlier one.
+// later entry for the same job name and step replaces an earlier one. They
+// are entered by job number first, which keeps the comparisons of names to
+// one per entry kept.
 SalaryData enter_salaries(TableCells& cells) {
     sort_keeping_file_order(cells.salaries, [](const SalaryCell& a, const SalaryCell& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
     const std::vector<StepCell> steps = row_steps(std::move(cells.steps));
-    SalaryData data;
+    const JobNumbers jobs = number_jobs(cells.jobs);
+    std::map<std::pair<int, std::int64_t>, std::int64_t> by_job_number;
     auto step = steps.begin();
     for (const SalaryCell& cell : cells.salaries) {
         while (step != steps.end() && step->row < cell.row) {
@@ -411,10 +465,16 @@ SalaryData enter_salaries(TableCells& cells) {
         if (step == steps.end()) {
             break;
         }
-        const auto job = cells.jobs.find(cell.col);
-        if (step->row == cell.row && job != cells.jobs.end()) {
-            data.insert_or_assign({job->second, step->step}, cell.salary);
+        const auto job = jobs.by_column.find(cell.col);
+        if (step->row == cell.row && job != jobs.by_column.end()) {
+            by_job_number.insert_or_assign({job->second, step->step}, cell.salary);
         }
+    }
+    // Job numbers follow the names' order, so the entries arrive in the order
+    // of SalaryData's keys and each goes in at the end.
+    SalaryData data;
+    for (const auto& [key, salary] : by_job_number) {
+        data.emplace_hint(data.end(), std::make_pair(jobs.names[key.first], key.second), salary);
     }
     return data;
 }

@@ -2,7 +2,7 @@
 # The fixture builder writes its ZIP files with libzip.
 target_link_libraries(hobong_test_support PRIVATE PkgConfig::LIBZIP)
 
-foreach(unit format values cells faults)
+foreach(unit format values cells faults streaming)
     hobong_test(xlsx_${unit}_test SOURCES xlsx_${unit}_test.cpp)
 endforeach()
 # Also reads back a workbook written by libxlsxwriter.

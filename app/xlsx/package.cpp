@@ -151,8 +151,8 @@ bool Package::contains(std::string_view part_name) const {
     return index_by_name_.count(normalized_part_name(part_name)) > 0;
 }
 
-void Package::parse(const std::string& part_name, std::uint64_t max_bytes,
-                    XmlHandler& handler) const {
+void Package::parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler,
+                    XmlParser parser) const {
     const auto found = index_by_name_.find(normalized_part_name(part_name));
     if (found == index_by_name_.end()) {
         fail(Fault::Corrupt, part_name + ": the part is missing");
@@ -161,7 +161,7 @@ void Package::parse(const std::string& part_name, std::uint64_t max_bytes,
     parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },
-        handler);
+        handler, parser);
 }
 
 }  // namespace hobong::xlsx

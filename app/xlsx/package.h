@@ -25,7 +25,8 @@ public:
 
     // Streams the part's XML into handler. Throws Error when the part is
     // missing, damaged, malformed or inflates beyond max_bytes.
-    void parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler) const;
+    void parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler,
+               XmlParser parser = XmlParser::Expat) const;
 
 private:
     struct Discard {

@@ -46,14 +46,15 @@ public:
         if (depth != 2 || !name.is(Ns::PackageRelationships, "Relationship")) {
             return;
         }
-        const char* id = attributes.find("Id");
-        const char* type = attributes.find("Type");
-        const char* target = attributes.find("Target");
-        const char* mode = attributes.find("TargetMode");
-        if (!id || !type || !target || (mode && std::string_view(mode) == "External")) {
+        const auto id = attributes.find("Id");
+        const auto type = attributes.find("Type");
+        const auto target = attributes.find("Target");
+        const auto mode = attributes.find("TargetMode");
+        if (!id || !type || !target || mode == "External") {
             return;
         }
-        out_.push_back({id, relationship_type(type), resolve_target(source_part_, target)});
+        out_.push_back(
+            {std::string(*id), relationship_type(*type), resolve_target(source_part_, *target)});
     }
 
 private:

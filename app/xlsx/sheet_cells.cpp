@@ -43,12 +43,12 @@ constexpr TypeCode TYPE_CODES[] = {
     {"d", CellType::IsoDate},
 };
 
-CellType cell_type(const char* t) {
+CellType cell_type(std::optional<std::string_view> t) {
     if (!t) {
         return CellType::Number;
     }
     for (const auto& code : TYPE_CODES) {
-        if (code.code == t) {
+        if (code.code == *t) {
             return code.type;
         }
     }
@@ -77,11 +77,25 @@ bool is_digits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Up to 15 decimal digits are below 2^53, where every whole number is a double.
+constexpr std::size_t MAX_EXACT_DIGITS = 15;
+
 // Fills value from the number text of a cell; false when it isn't one.
 bool read_number(std::string_view text, CellValue& value) {
     text = trim_ascii(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    value.integral_text = is_digits(text.substr(negative));
+    if (value.integral_text && text.size() <= MAX_EXACT_DIGITS) {
+        // Most cells hold whole numbers: these convert exactly without from_chars.
+        std::uint64_t whole = 0;
+        for (const char c : text.substr(negative)) {
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        value.number = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+        return true;
     }
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -89,7 +103,6 @@ bool read_number(std::string_view text, CellValue& value) {
         return false;
     }
     value.number = number;
-    value.integral_text = is_digits(text.substr(!text.empty() && text.front() == '-'));
     return true;
 }
 
@@ -177,11 +190,11 @@ public:
 private:
     // A row without r follows the previous row; a row whose r is unreadable
     // leaves its cells without r nowhere.
-    void start_row(const char* r) {
+    void start_row(std::optional<std::string_view> r) {
         std::uint32_t number = 0;
         if (!r) {
             number = last_row_ < MAX_ROW ? last_row_ + 1 : 0;
-        } else if (!read_whole(r, number) || number < 1 || number > MAX_ROW) {
+        } else if (!read_whole(*r, number) || number < 1 || number > MAX_ROW) {
             number = 0;
         }
         if (number != 0) {
@@ -195,10 +208,10 @@ private:
         in_cell_ = true;
         has_value_ = has_inline_string_ = in_run_ = text_too_long_ = false;
         text_.clear();
-        const char* r = nullptr;
-        const char* s = nullptr;
-        const char* t = nullptr;
-        attributes.for_each([&](const XmlName& name, const char* value) {
+        std::optional<std::string_view> r;
+        std::optional<std::string_view> s;
+        std::optional<std::string_view> t;
+        attributes.for_each([&](const XmlName& name, std::string_view value) {
             if (name.ns != Ns::None) {
                 return;
             }
@@ -211,12 +224,12 @@ private:
             }
         });
         type_ = cell_type(t);
-        if (!s || !read_whole(s, style_)) {
+        if (!s || !read_whole(*s, style_)) {
             style_ = 0;
         }
         position_.reset();
         if (r) {
-            position_ = parse_cell_reference(r);
+            position_ = parse_cell_reference(*r);
         } else if (previous_.row != 0 && previous_.col < MAX_COLUMN) {
             position_ = CellPosition{previous_.row, previous_.col + 1};
         }
@@ -345,10 +358,13 @@ std::optional<CellPosition> parse_cell_reference(std::string_view reference) {
     }
     const std::string_view digits = reference.substr(i);
     if (i == 0 || position.col > MAX_COLUMN || digits.empty() || digits.size() > 7 ||
-        digits.front() == '0' || !is_digits(digits)) {
+        digits.front() == '0') {
         return std::nullopt;
     }
     for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
         position.row = position.row * 10 + static_cast<std::uint32_t>(c - '0');
     }
     if (position.row > MAX_ROW) {
@@ -360,7 +376,8 @@ std::optional<CellPosition> parse_cell_reference(std::string_view reference) {
 SheetExtent read_sheet_cells(const Package& package, const std::string& part_name,
                              const CellContext& context, const CellSink& sink) {
     SheetHandler handler(context, sink);
-    package.parse(part_name, MAX_SHEET_PART_BYTES, handler);
+    // Sheets are the bulk of a workbook: the streaming tokenizer reads them.
+    package.parse(part_name, MAX_SHEET_PART_BYTES, handler, XmlParser::Streaming);
     return handler.extent();
 }
 

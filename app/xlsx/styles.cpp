@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "app/xlsx/errors.h"
@@ -10,11 +11,10 @@ namespace hobong::xlsx {
 
 namespace {
 
-int format_id(const char* value) {
+int format_id(std::optional<std::string_view> value) {
     int id = 0;
     if (value) {
-        const std::string_view text(value);
-        std::from_chars(text.data(), text.data() + text.size(), id);
+        std::from_chars(value->data(), value->data() + value->size(), id);
     }
     return id;
 }
@@ -30,9 +30,10 @@ public:
         if (depth == 2) {
             section_ = name.local;
         } else if (depth == 3 && section_ == "numFmts" && name.local == "numFmt") {
-            const char* code = attributes.find("formatCode");
+            const auto code = attributes.find("formatCode");
             custom_codes_[format_id(attributes.find("numFmtId"))] =
-                code ? QString::fromUtf8(code) : QString();
+                code ? QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()))
+                     : QString();
         } else if (depth == 3 && section_ == "cellXfs" && name.local == "xf") {
             cell_format_ids_.push_back(format_id(attributes.find("numFmtId")));
         }

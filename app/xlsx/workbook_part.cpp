@@ -25,8 +25,8 @@ public:
             // Only the workbook's own properties: extensions may carry
             // elements of the same local name in other namespaces.
             if (name.is(Ns::Main, "workbookPr")) {
-                const char* date1904 = attributes.find("date1904");
-                out_.date1904 = date1904 && is_true(date1904);
+                const auto date1904 = attributes.find("date1904");
+                out_.date1904 = date1904 && is_true(*date1904);
             }
         } else if (depth == 3 && in_sheets_ && name.is(Ns::Main, "sheet")) {
             add_sheet(attributes);
@@ -35,14 +35,16 @@ public:
 
 private:
     void add_sheet(const XmlAttributes& attributes) {
-        const char* name = attributes.find("name");
-        const char* id = attributes.find(Ns::DocumentRelationships, "id");
+        const auto name = attributes.find("name");
+        const auto id = attributes.find(Ns::DocumentRelationships, "id");
         if (!name || !id) {
             fail(Fault::Corrupt, part_name_ + ": a sheet without a name or relationship");
         }
-        const char* state = attributes.find("state");
-        const bool hidden = state && std::string_view(state) != "visible";
-        out_.sheets.push_back({QString::fromUtf8(name), id, hidden});
+        const auto state = attributes.find("state");
+        const bool hidden = state && *state != "visible";
+        out_.sheets.push_back(
+            {QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())),
+             std::string(*id), hidden});
     }
 
     const std::string& part_name_;

@@ -2,12 +2,16 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/streaming_xml.h"
 
 namespace hobong::xlsx {
 
@@ -30,15 +34,6 @@ constexpr KnownNamespace KNOWN_NAMESPACES[] = {
     {"http://schemas.openxmlformats.org/package/2006/relationships", Ns::PackageRelationships},
 };
 
-Ns namespace_of(std::string_view uri) {
-    for (const auto& known : KNOWN_NAMESPACES) {
-        if (known.uri == uri) {
-            return known.ns;
-        }
-    }
-    return Ns::Other;
-}
-
 struct ParserFree {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
@@ -51,6 +46,7 @@ struct ParseState {
 
     XML_Parser parser = nullptr;
     XmlHandler& handler;
+    std::vector<XmlAttribute> attributes;  // reused for every start tag
     int depth = 0;
     std::uint64_t bytes_fed = 0;
     // Expat holds an unfinished token whole, so input that brings no event
@@ -89,8 +85,15 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
         state.refuse("elements nested deeper than " + std::to_string(MAX_XML_DEPTH));
         return;
     }
-    state.guarded(
-        [&] { state.handler.start(split_name(name), XmlAttributes(attributes), state.depth); });
+    state.guarded([&] {
+        state.attributes.clear();
+        for (const XML_Char** pair = attributes; *pair; pair += 2) {
+            state.attributes.push_back({split_name(pair[0]), pair[1]});
+        }
+        state.handler.start(split_name(name),
+                            XmlAttributes(state.attributes.data(), state.attributes.size()),
+                            state.depth);
+    });
 }
 
 void on_end(void* user_data, const XML_Char* name) {
@@ -143,28 +146,7 @@ ParserHandle make_parser(ParseState& state) {
     fail(Fault::Corrupt, part_name + ", line " + std::to_string(line) + ": " + why);
 }
 
-}  // namespace
-
-XmlName split_name(const char* expat_name) {
-    const std::string_view full(expat_name);
-    const auto separator = full.find(NAME_SEPARATOR);
-    if (separator == std::string_view::npos) {
-        return {Ns::None, full};
-    }
-    return {namespace_of(full.substr(0, separator)), full.substr(separator + 1)};
-}
-
-const char* XmlAttributes::find(Ns ns, std::string_view local) const {
-    const char* found = nullptr;
-    for_each([&](const XmlName& name, const char* value) {
-        if (!found && name.ns == ns && name.local == local) {
-            found = value;
-        }
-    });
-    return found;
-}
-
-void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {
+void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {
     ParseState state(handler);
     const ParserHandle parser = make_parser(state);
     for (;;) {
@@ -186,6 +168,62 @@ void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& 
                                      std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
         }
     }
+}
+
+}  // namespace
+
+XmlName split_name(const char* expat_name) {
+    const std::string_view full(expat_name);
+    const auto separator = full.find(NAME_SEPARATOR);
+    if (separator == std::string_view::npos) {
+        return {Ns::None, full};
+    }
+    return {namespace_of(full.substr(0, separator)), full.substr(separator + 1)};
+}
+
+Ns namespace_of(std::string_view uri) {
+    for (const auto& known : KNOWN_NAMESPACES) {
+        if (known.uri == uri) {
+            return known.ns;
+        }
+    }
+    return Ns::Other;
+}
+
+std::optional<std::string_view> XmlAttributes::find(Ns ns, std::string_view local) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (first_[i].name.is(ns, local)) {
+            return first_[i].value;
+        }
+    }
+    return std::nullopt;
+}
+
+void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
+               XmlParser parser) {
+    if (parser == XmlParser::Expat) {
+        parse_with_expat(part_name, read, handler);
+        return;
+    }
+    std::string head = read_xml_head(read);
+    if (is_utf8_xml(head)) {
+        parse_streaming_xml(part_name, std::move(head), read, handler);
+        return;
+    }
+    // The bytes already read go first.
+    std::size_t replayed = 0;
+    parse_with_expat(
+        part_name,
+        [&](char* buffer, std::size_t capacity) {
+            if (replayed == head.size()) {
+                return read(buffer, capacity);
+            }
+            const std::size_t count = std::min(capacity, head.size() - replayed);
+            std::memcpy(buffer, head.data() + replayed, count);
+            replayed += count;
+            return count;
+        },
+        handler);
 }
 
 }  // namespace hobong::xlsx

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,25 +24,36 @@ struct XmlName {
 // Expat gives "uri local" for a namespaced name and "local" for one without.
 XmlName split_name(const char* expat_name);
 
-// The attributes of one start tag.
+// The known namespace of a namespace URI; Other for any other URI.
+Ns namespace_of(std::string_view uri);
+
+struct XmlAttribute {
+    XmlName name;
+    std::string_view value;  // entities decoded, whitespace normalised
+};
+
+// The attributes of one start tag, valid for the call they are passed to.
 class XmlAttributes {
 public:
-    explicit XmlAttributes(const char** pairs) : pairs_(pairs) {}
-    // The value of the attribute with that namespace and local name, or null.
-    const char* find(Ns ns, std::string_view local) const;
-    const char* find(std::string_view local) const { return find(Ns::None, local); }
+    XmlAttributes(const XmlAttribute* first, std::size_t count) : first_(first), count_(count) {}
+    // The value of the attribute with that namespace and local name, if any.
+    std::optional<std::string_view> find(Ns ns, std::string_view local) const;
+    std::optional<std::string_view> find(std::string_view local) const {
+        return find(Ns::None, local);
+    }
 
-    // Calls visit(const XmlName&, const char* value) for each attribute: one
-    // pass where a hot path wants several attributes.
+    // Calls visit(const XmlName&, std::string_view value) for each attribute:
+    // one pass where a hot path wants several attributes.
     template <typename Visit>
     void for_each(Visit visit) const {
-        for (const char** pair = pairs_; *pair; pair += 2) {
-            visit(split_name(pair[0]), pair[1]);
+        for (std::size_t i = 0; i < count_; ++i) {
+            visit(first_[i].name, first_[i].value);
         }
     }
 
 private:
-    const char** pairs_;
+    const XmlAttribute* first_;
+    std::size_t count_;
 };
 
 class XmlHandler {
@@ -61,8 +73,13 @@ inline constexpr int MAX_XML_DEPTH = 128;
 // Expat keeps a whole tag, comment or processing instruction in memory.
 inline constexpr std::size_t MAX_XML_TOKEN_BYTES = std::size_t{8} << 20;
 
+// Expat reads any encoding; the streaming tokenizer reads UTF-8 only, faster,
+// and hands other input to expat.
+enum class XmlParser { Expat, Streaming };
+
 // Parses the input into handler. Throws Error (naming part_name) for malformed
 // XML and refused input; exceptions from handler or read pass through.
-void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler);
+void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
+               XmlParser parser = XmlParser::Expat);
 
 }  // namespace hobong::xlsx
