@@ -7,6 +7,7 @@
 # Usage: startup.sh PACKAGED_PROGRAM CLOSE_HELPER PROBE MAKE_STORE [RUNS]
 # (cmake --build DIR --target bench_startup passes the four programs.)
 set -euo pipefail
+source "$(dirname "$0")/../tests/xvfb.sh"
 
 program="$1"
 closer="$2"
@@ -39,14 +40,8 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start"
+xvfb_pid=$XVFB_PID
 export QT_QPA_PLATFORM=xcb
 
 "$make_store" "$work/store.db" "$employees" || fail "cannot make the store"

@@ -5,6 +5,7 @@
 # start with an error box and a non-zero status, and is left as it was.
 # Usage: window_test.sh PACKAGED_PROGRAM CLOSE_HELPER SEED_STORE
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 
 program="$1"
 closer="$2"
@@ -36,15 +37,8 @@ fail() {
     exit 1
 }
 
-# Our own display; Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start"
+pids+=("$XVFB_PID")
 
 # Waits up to 30 s for a visible window with exactly this name; prints its id.
 wait_for_window() {
