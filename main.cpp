@@ -1,3 +1,5 @@
 #include "app/ui/run.h"
 
-int main() { return hobong::run(); }
+int main() {
+    return hobong::run();
+}

@@ -12,6 +12,8 @@ TempDir::TempDir() : dir_(QDir::tempPath() + QStringLiteral("/hobong-test-XXXXXX
     }
 }
 
-QString TempDir::file(const QString& name) const { return dir_.filePath(name); }
+QString TempDir::file(const QString& name) const {
+    return dir_.filePath(name);
+}
 
 }  // namespace hobong::test
