@@ -830,12 +830,15 @@ private:
             if (is_namespace_declaration(attribute.name)) {
                 continue;
             }
-            XmlAttribute resolved;
+            // Filled in place: a copy built field by field and then moved in
+            // whole stalls on store forwarding.
+            const std::size_t index = attributes_.size();
+            XmlAttribute& resolved = attributes_.emplace_back();
             const Binding* binding = nullptr;
             resolved.name.ns =
                 namespace_of_name(attribute.name, true, resolved.name.local, binding);
             resolved.value = attribute.plain ? attribute.value : decoded_value(attribute);
-            for (std::size_t i = 0; i < attributes_.size(); ++i) {
+            for (std::size_t i = 0; i < index; ++i) {
                 if (attributes_[i].name.local == resolved.name.local &&
                     (binding_by_attribute_[i] == binding ||
                      (binding && binding_by_attribute_[i] &&
@@ -843,7 +846,6 @@ private:
                     fail_at(attribute.name.data(), "duplicate attribute");
                 }
             }
-            attributes_.push_back(resolved);
             binding_by_attribute_.push_back(binding);
         }
     }
