@@ -20,6 +20,7 @@ namespace hobong {
 namespace {
 
 using test::other_connection;
+using test::read_salary_rows;
 using test::TempDir;
 
 constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
@@ -34,18 +35,6 @@ SalaryData steps_of(const QString& job, std::int64_t first, std::int64_t last, s
         data[{job, step}] = base + step * 1000;
     }
     return data;
-}
-
-// Every row of the salary table, read through a connection of its own.
-SalaryData stored_salaries(const QString& path) {
-    SQLite::Database db = other_connection(path);
-    SQLite::Statement query(db, "SELECT job, step, salary FROM salary");
-    SalaryData rows;
-    while (query.executeStep()) {
-        rows[{QString::fromStdString(query.getColumn("job").getString()),
-              query.getColumn("step").getInt64()}] = query.getColumn("salary").getInt64();
-    }
-    return rows;
 }
 
 enum class Layout { current, without_base_month };
@@ -105,7 +94,7 @@ TEST_P(Store, SavedTableAnswersExactLookUps) {
     db_->save_salary_table(data);
 
     EXPECT_TRUE(db_->has_table());
-    EXPECT_EQ(stored_salaries(path_), data);
+    EXPECT_EQ(read_salary_rows(path_), data);
     EXPECT_EQ(db_->get_salary(DIRECTOR, 7), 3007000);
     EXPECT_EQ(db_->get_salary(TECHNICIAN, 0), 0);  // a salary of 0 is no absence
     EXPECT_FALSE(db_->get_salary(DIRECTOR, 26));
@@ -127,7 +116,7 @@ TEST_P(Store, SecondSaveReplacesTheWholeTable) {
     db_->save_salary_table(steps_of(DIRECTOR, 1, 31, 3000000));
     const SalaryData second = steps_of(TECHNICIAN, 1, 10, 2000000);
     db_->save_salary_table(second);
-    EXPECT_EQ(stored_salaries(path_), second);
+    EXPECT_EQ(read_salary_rows(path_), second);
     EXPECT_FALSE(db_->max_step(DIRECTOR));
 
     db_->save_salary_table({});
@@ -154,7 +143,7 @@ TEST_P(Store, FailedSaveLeavesTheOldTableForLaterReadsAndCommits) {
 
     db_->add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);  // a later commit
     db_->close();
-    EXPECT_EQ(stored_salaries(path_), old_table);
+    EXPECT_EQ(read_salary_rows(path_), old_table);
 }
 
 TEST_P(Store, SalaryFileKeepsOneRowWithTheLastName) {

@@ -35,17 +35,6 @@ SalaryData churn_table(int variant) {
     return table;
 }
 
-SalaryData read_salary_rows(const QString& path) {
-    SQLite::Database db = open_read_only(path);
-    SQLite::Statement rows(db, "SELECT job, step, salary FROM salary");
-    SalaryData table;
-    while (rows.executeStep()) {
-        const QString job = QString::fromStdString(rows.getColumn("job").getString());
-        table[{job, rows.getColumn("step").getInt64()}] = rows.getColumn("salary").getInt64();
-    }
-    return table;
-}
-
 std::string integrity_check(const QString& path) {
     SQLite::Database db = open_read_only(path);
     return db.execAndGet("PRAGMA integrity_check").getString();

@@ -13,9 +13,6 @@ namespace hobong::test {
 // differ in every salary, so a mixture of the two is never mistaken for one.
 SalaryData churn_table(int variant);
 
-// Every row of the salary table, read through a connection of our own.
-SalaryData read_salary_rows(const QString& path);
-
 // What SQLite's integrity check says of the file ("ok" for a sound one).
 std::string integrity_check(const QString& path);
 

@@ -57,4 +57,15 @@ std::int64_t count_rows(SQLite::Database& db, const std::string& table) {
     return db.execAndGet("SELECT COUNT(*) FROM " + table).getInt64();
 }
 
+SalaryData read_salary_rows(const QString& path) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement rows(db, "SELECT job, step, salary FROM salary");
+    SalaryData table;
+    while (rows.executeStep()) {
+        const QString job = QString::fromStdString(rows.getColumn("job").getString());
+        table[{job, rows.getColumn("step").getInt64()}] = rows.getColumn("salary").getInt64();
+    }
+    return table;
+}
+
 }  // namespace hobong::test

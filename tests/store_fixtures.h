@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/db.h"
+
 namespace hobong::test {
 
 QByteArray read_bytes(const QString& path);
@@ -31,5 +33,9 @@ void PrintTo(const ColumnInfo& column, std::ostream* out);
 
 std::vector<ColumnInfo> table_info(SQLite::Database& db, const std::string& table);
 std::int64_t count_rows(SQLite::Database& db, const std::string& table);
+
+// Every row of the salary table, read through a read-only connection of its
+// own.
+SalaryData read_salary_rows(const QString& path);
 
 }  // namespace hobong::test

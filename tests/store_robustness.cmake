@@ -19,5 +19,5 @@ target_compile_definitions(hobong_store_worker_process
 add_dependencies(hobong_store_worker_process hobong_store_worker)
 
 foreach(test store_kill_test store_two_process_test seed_interrupt_test)
-    hobong_test(${test} SOURCES ${test}.cpp LIBS hobong_store_worker_process)
+    hobong_test(${test} SOURCES ${test}.cpp store_fixtures.cpp LIBS hobong_store_worker_process)
 endforeach()

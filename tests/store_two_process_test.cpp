@@ -7,6 +7,7 @@
 
 #include "app/db.h"
 #include "tests/robustness_fixtures.h"
+#include "tests/store_fixtures.h"
 #include "tests/store_worker_process.h"
 #include "tests/support/temp_dir.h"
 
