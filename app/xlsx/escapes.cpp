@@ -40,7 +40,7 @@ int escape_at(const QString& text, qsizetype position) {
 }  // namespace
 
 QString decode_text(std::string_view utf8) {
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString text = QString::fromUtf8(utf8);
     qsizetype position = text.indexOf(u"_x");
     if (position < 0) {
         return text;

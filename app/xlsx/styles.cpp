@@ -32,8 +32,7 @@ public:
         } else if (depth == 3 && section_ == "numFmts" && name.local == "numFmt") {
             const auto code = attributes.find("formatCode");
             custom_codes_[format_id(attributes.find("numFmtId"))] =
-                code ? QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()))
-                     : QString();
+                code ? QString::fromUtf8(*code) : QString();
         } else if (depth == 3 && section_ == "cellXfs" && name.local == "xf") {
             cell_format_ids_.push_back(format_id(attributes.find("numFmtId")));
         }

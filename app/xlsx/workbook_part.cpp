@@ -42,9 +42,7 @@ private:
         }
         const auto state = attributes.find("state");
         const bool hidden = state && *state != "visible";
-        out_.sheets.push_back(
-            {QString::fromUtf8(name->data(), static_cast<qsizetype>(name->size())),
-             std::string(*id), hidden});
+        out_.sheets.push_back({QString::fromUtf8(*name), std::string(*id), hidden});
     }
 
     const std::string& part_name_;
