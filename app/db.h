@@ -4,12 +4,11 @@
 
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include "app/records.h"
 #include "app/store_error.h"
 
 namespace SQLite {
@@ -17,21 +16,6 @@ class Database;
 }
 
 namespace hobong {
-
-// (job name, step) -> base salary in won.
-using SalaryData = std::map<std::pair<QString, std::int64_t>, std::int64_t>;
-
-struct EmployeeRecord {
-    std::int64_t id = 0;
-    QString name;
-    QString job;
-    std::int64_t raise_month = 0;
-    std::int64_t base_year = 0;
-    std::int64_t base_month = 1;
-    std::int64_t base_step = 0;
-
-    bool operator==(const EmployeeRecord&) const = default;
-};
 
 // "pay_data.db" in the base directory.
 QString default_db_path();

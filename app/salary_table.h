@@ -1,5 +1,5 @@
-// The salary-table workbook: the shared vocabulary, the template writer and
-// the reader of filled workbooks.
+// The salary-table workbook: the shared vocabulary, the template writer
+// (salary_template.cpp) and the reader of filled workbooks (salary_table.cpp).
 #pragma once
 
 #include <QString>
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "app/db.h"
-#include "app/xlsx/reader.h"
+#include "app/cell_values.h"
+#include "app/records.h"
 
 namespace hobong {
 
@@ -54,10 +54,5 @@ void make_template(const QString& path);
 // Job names in column order (duplicates kept) and the salaries read. Throws
 // ReadError.
 std::pair<QStringList, SalaryData> read_table(const QString& path);
-
-std::optional<std::int64_t> _parse_step(const xlsx::CellValue& value);
-std::optional<std::int64_t> _parse_salary(const xlsx::CellValue& value);
-// The text form of a heading cell's value.
-QString _heading_text(const xlsx::CellValue& value);
 
 }  // namespace hobong
