@@ -22,14 +22,6 @@ const QString NO_JOB_FOUND = QStringLiteral("직종(머리글 2번째 칸부터)
 const QString NO_SALARY_FOUND =
     QStringLiteral("기본급 값을 하나도 읽지 못했습니다. 칸이 비어있는지 확인해 주세요.");
 const QString NOT_A_WORKBOOK_NAME = QStringLiteral("엑셀 통합문서(.xlsx) 파일만 읽을 수 있습니다.");
-const QString NO_WORKSHEET = QStringLiteral("통합문서에 워크시트가 없습니다.");
-
-}  // namespace
-
-WorkbookError::WorkbookError(const QString& message, std::string detail)
-    : std::runtime_error(message.toStdString()), detail_(std::move(detail)) {}
-
-namespace {
 
 // The file name's extension in lower case, or "" when it has none. Leading
 // dots belong to the name (".xlsx" alone has no extension).
@@ -66,7 +58,7 @@ std::size_t choose_sheet(const std::vector<xlsx::SheetInfo>& sheets) {
         }
     }
     if (!first_worksheet) {
-        throw ReadError(NO_WORKSHEET, "the workbook lists no worksheet");
+        xlsx::fail(xlsx::Fault::NoWorksheet, "the workbook lists no worksheet");
     }
     return *first_worksheet;
 }
@@ -217,12 +209,8 @@ SalaryData enter_salaries(TableCells& cells) {
 }
 
 TableCells read_sheet(const QString& path) {
-    try {
-        const xlsx::Workbook workbook(path);
-        return collect_cells(workbook, choose_sheet(workbook.sheets()));
-    } catch (const xlsx::Error& error) {
-        throw ReadError(error.message(), error.detail());
-    }
+    const xlsx::Workbook workbook(path);
+    return collect_cells(workbook, choose_sheet(workbook.sheets()));
 }
 
 }  // namespace

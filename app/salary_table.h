@@ -6,12 +6,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 #include "app/cell_values.h"
 #include "app/records.h"
+#include "app/xlsx/errors.h"
 
 namespace hobong {
 
@@ -28,24 +27,6 @@ inline const QStringList JOB_TYPES = {
     QStringLiteral("기능직"),
 };
 inline constexpr int MAX_STEP = 31;
-
-// A workbook that could not be read or written. message() is shown to the
-// clerk; detail() is the technical cause, for standard error.
-class WorkbookError : public std::runtime_error {
-public:
-    WorkbookError(const QString& message, std::string detail = {});
-    QString message() const { return QString::fromUtf8(what()); }
-    const std::string& detail() const { return detail_; }
-
-private:
-    std::string detail_;
-};
-
-// A filled workbook could not be read.
-class ReadError : public WorkbookError {
-public:
-    using WorkbookError::WorkbookError;
-};
 
 // Writes the empty template to path, replacing any file there. Throws
 // WorkbookError.

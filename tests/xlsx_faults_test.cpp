@@ -23,15 +23,15 @@ const QString TOO_LARGE = QStringLiteral("파일의 내용이 너무 커서 읽�
 
 constexpr std::uint64_t GIB = std::uint64_t{1} << 30;
 
-// The Error that call throws; fails the test when it throws none.
-Error error_of(const std::function<void()>& call) {
+// The ReadError that call throws; fails the test when it throws none.
+ReadError error_of(const std::function<void()>& call) {
     try {
         call();
-    } catch (const Error& error) {
+    } catch (const ReadError& error) {
         return error;
     }
-    ADD_FAILURE() << "no xlsx::Error thrown";
-    return Error({}, {});
+    ADD_FAILURE() << "no ReadError thrown";
+    return ReadError({}, {});
 }
 
 void read_first_sheet(const QString& path) {
@@ -73,7 +73,7 @@ TEST_F(FaultsTest, MissingFileIsNamedAsSuch) {
 TEST_F(FaultsTest, EmptyOrTextFileIsNoXlsx) {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("name,salary\n관장,3000000\n")}) {
         write_bytes(bytes);
-        const Error error = error_of([&] { Workbook{path()}; });
+        const ReadError error = error_of([&] { Workbook{path()}; });
         EXPECT_EQ(error.message(), NOT_XLSX) << bytes.toStdString();
         EXPECT_FALSE(error.detail().empty());
     }
@@ -147,7 +147,8 @@ TEST_F(FaultsTest, MalformedWorkbookPartIsCorrupt) {
 TEST_F(FaultsTest, MalformedSheetXmlIsCorruptWithItsPartAndLine) {
     write_sheet({"", worksheet_xml("<row r=\"1\">\n<c r=\"A1\"><v>1</c></row>")});
     const Workbook workbook(path());  // the sheet is only parsed when read
-    const Error error = error_of([&] { workbook.read_cells(0, [](auto, auto, const auto&) {}); });
+    const ReadError error =
+        error_of([&] { workbook.read_cells(0, [](auto, auto, const auto&) {}); });
     EXPECT_EQ(error.message(), CORRUPT);
     EXPECT_NE(error.detail().find("xl/worksheets/sheet1.xml, line 2"), std::string::npos)
         << error.detail();
@@ -165,7 +166,7 @@ TEST_F(FaultsTest, EntityExpansionIsRefusedAtTheDoctype) {
                          "]><worksheet xmlns=\"" + test::main_namespace() +
                          "\"><sheetData><row><c t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
                          "</sheetData></worksheet>"});
-    const Error error = error_of([&] { read_first_sheet(path()); });
+    const ReadError error = error_of([&] { read_first_sheet(path()); });
     EXPECT_EQ(error.message(), CORRUPT);
     EXPECT_NE(error.detail().find("DOCTYPE"), std::string::npos) << error.detail();
 }
@@ -176,7 +177,7 @@ TEST_F(FaultsTest, DeepNestingIsRefused) {
         nested += "<a>";
     }
     write_sheet({"", worksheet_xml(nested)});
-    const Error error = error_of([&] { read_first_sheet(path()); });
+    const ReadError error = error_of([&] { read_first_sheet(path()); });
     EXPECT_EQ(error.message(), CORRUPT);
     EXPECT_NE(error.detail().find("nested"), std::string::npos) << error.detail();
 }
@@ -184,7 +185,7 @@ TEST_F(FaultsTest, DeepNestingIsRefused) {
 TEST_F(FaultsTest, OversizedTagIsRefusedBeforeItIsHeldWhole) {
     const std::string sheet = worksheet_xml(row_xml(1, "<c r=\"A1\"><v>1</v></c>"));
     write_sheet({"", sheet, 64 << 20, sheet.find("r=\"A1\"")});
-    const Error error = error_of([&] { read_first_sheet(path()); });
+    const ReadError error = error_of([&] { read_first_sheet(path()); });
     EXPECT_EQ(error.message(), CORRUPT);
     EXPECT_LT(peak_memory_mib(), 512);
 }
@@ -214,13 +215,9 @@ TEST_F(FaultsTest, HighlyCompressedSharedStringsAreTooLarge) {
                          "officeDocument/2006/relationships/sharedStrings\" "
                          "Target=\"sharedStrings.xml\"/>");
     test::write_zip(path(), parts);
-    const Error error = error_of([&] { Workbook{path()}; });
+    const ReadError error = error_of([&] { Workbook{path()}; });
     EXPECT_EQ(error.message(), TOO_LARGE);
     EXPECT_LT(peak_memory_mib(), 512);
-}
-
-TEST(NoWorksheetError, CarriesTheClerksMessage) {
-    EXPECT_EQ(no_worksheet_error().message(), QStringLiteral("통합문서에 워크시트가 없습니다."));
 }
 
 }  // namespace

@@ -143,11 +143,11 @@ TEST(StreamingXml, GivesExpatsEventsHoweverTheInputIsCut) {
     }
 }
 
-// Returns the clerk's message of the Error the parse throws, or "" for none.
+// Returns the clerk's message of the ReadError the parse throws, or "" for none.
 QString refusal(const std::string& xml, XmlParser parser, const Chunking& chunking) {
     try {
         events(xml, parser, chunking);
-    } catch (const Error& error) {
+    } catch (const ReadError& error) {
         return error.message();
     }
     return {};

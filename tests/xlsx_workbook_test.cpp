@@ -58,8 +58,8 @@ TEST_F(WorkbookTest, SheetsComeInTabOrderWithKindAndHiddenState) {
 TEST_F(WorkbookTest, ReadingCellsOfAChartSheetFails) {
     test::write_workbook(path(), {{{"Chart", CHART_SHEET, "chartsheet"}}});
     const Workbook workbook(path());
-    EXPECT_THROW(workbook.read_cells(0, [](auto, auto, const CellValue&) {}), Error);
-    EXPECT_THROW(workbook.read_cells(1, [](auto, auto, const CellValue&) {}), Error);
+    EXPECT_THROW(workbook.read_cells(0, [](auto, auto, const CellValue&) {}), ReadError);
+    EXPECT_THROW(workbook.read_cells(1, [](auto, auto, const CellValue&) {}), ReadError);
 }
 
 TEST_F(WorkbookTest, StrictNamespacesAreRead) {

@@ -23,14 +23,9 @@ const QString kExcelFilter = QStringLiteral("엑셀 파일 (*.xlsx)");
 // The clerk's description of a workbook failure; the technical cause, when
 // there is one, goes to standard error.
 QString workbook_failure(const std::exception& failure) {
-    const std::string* detail = nullptr;
-    if (const auto* workbook = dynamic_cast<const WorkbookError*>(&failure)) {
-        detail = &workbook->detail();
-    } else if (const auto* package = dynamic_cast<const xlsx::Error*>(&failure)) {
-        detail = &package->detail();
-    }
-    if (detail != nullptr && !detail->empty()) {
-        std::cerr << "hobong: " << *detail << "\n";
+    const auto* workbook = dynamic_cast<const WorkbookError*>(&failure);
+    if (workbook != nullptr && !workbook->detail().empty()) {
+        std::cerr << "hobong: " << workbook->detail() << "\n";
     }
     return QString::fromUtf8(failure.what());
 }

@@ -1,9 +1,13 @@
 #include "app/xlsx/errors.h"
 
-#include <QString>
 #include <utility>
 
-#include "app/xlsx/reader.h"
+namespace hobong {
+
+WorkbookError::WorkbookError(const QString& message, std::string detail)
+    : std::runtime_error(message.toStdString()), detail_(std::move(detail)) {}
+
+}  // namespace hobong
 
 namespace hobong::xlsx {
 
@@ -25,8 +29,17 @@ const char* message_of(Fault fault) {
             return "엑셀 통합문서가 들어 있지 않은 파일입니다.";
         case Fault::Corrupt:
             return "파일이 손상되어 읽을 수 없습니다.";
+        case Fault::Encrypted:
+            return "파일 안의 내용이 암호로 잠겨 있어 읽을 수 없습니다. 암호를 풀고 .xlsx "
+                   "형식으로 다시 저장해 주세요.";
+        case Fault::UnsupportedCompression:
+            return "지원하지 않는 압축 방식으로 저장된 파일입니다. 엑셀에서 .xlsx 형식으로 다시 "
+                   "저장해 주세요.";
         case Fault::TooLarge:
             return "파일의 내용이 너무 커서 읽을 수 없습니다.";
+        case Fault::OutOfMemory:
+            return "메모리가 부족하여 파일을 읽지 못했습니다. 다른 프로그램을 닫고 다시 시도해 "
+                   "주세요.";
         case Fault::NoWorksheet:
             return "통합문서에 워크시트가 없습니다.";
         case Fault::NotWorksheet:
@@ -37,12 +50,8 @@ const char* message_of(Fault fault) {
 
 }  // namespace
 
-Error error_of(Fault fault, std::string detail) {
-    return Error(QString::fromUtf8(message_of(fault)), std::move(detail));
-}
-
 void fail(Fault fault, std::string detail) {
-    throw error_of(fault, std::move(detail));
+    throw ReadError(QString::fromUtf8(message_of(fault)), std::move(detail));
 }
 
 }  // namespace hobong::xlsx

@@ -1,10 +1,36 @@
-// The faults that end a workbook read, each with its message for the clerk,
-// and the bounds that keep a hostile or broken file from exhausting memory.
+// The one error of the workbook code, the faults that end a read with their
+// messages for the clerk, and the bounds that keep a hostile or broken file
+// from exhausting memory.
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+
+namespace hobong {
+
+// A workbook that could not be read or written. what() and message() are the
+// Korean description for the clerk; detail() the technical cause, for
+// standard error.
+class WorkbookError : public std::runtime_error {
+public:
+    explicit WorkbookError(const QString& message, std::string detail = {});
+    QString message() const { return QString::fromUtf8(what()); }
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
+};
+
+// A filled workbook could not be read: what the reader throws.
+class ReadError : public WorkbookError {
+public:
+    using WorkbookError::WorkbookError;
+};
+
+}  // namespace hobong
 
 namespace hobong::xlsx {
 
@@ -15,15 +41,15 @@ enum class Fault {
     CompoundFile,
     NotWorkbook,
     Corrupt,
+    Encrypted,
+    UnsupportedCompression,
     TooLarge,
+    OutOfMemory,
     NoWorksheet,
     NotWorksheet,
 };
 
-class Error;
-
-// An Error with the fault's Korean message and the technical detail.
-Error error_of(Fault fault, std::string detail);
+// Throws a ReadError with the fault's message and the technical detail.
 [[noreturn]] void fail(Fault fault, std::string detail);
 
 // Worksheets are streamed, so their bound only caps the time a read can take;

@@ -17,13 +17,13 @@ namespace hobong::xlsx {
 
 class Package {
 public:
-    // Throws Error: a missing or unreadable file, a compound file (encrypted
+    // Throws ReadError: a missing or unreadable file, a compound file (encrypted
     // or .xls), anything that is not a ZIP archive.
     explicit Package(const QString& path);
 
     bool contains(std::string_view part_name) const;
 
-    // Streams the part's XML into handler. Throws Error when the part is
+    // Streams the part's XML into handler. Throws ReadError when the part is
     // missing, damaged, malformed or inflates beyond max_bytes.
     void parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler,
                XmlParser parser = XmlParser::Expat) const;

@@ -15,13 +15,6 @@
 
 namespace hobong::xlsx {
 
-Error::Error(const QString& message, std::string detail)
-    : std::runtime_error(message.toStdString()), detail_(std::move(detail)) {}
-
-Error no_worksheet_error() {
-    return error_of(Fault::NoWorksheet, "the workbook lists no worksheet");
-}
-
 namespace {
 
 SheetKind sheet_kind(RelationshipType type) {

@@ -1,30 +1,19 @@
 // A small, streaming reader of XLSX workbooks: the sheets in workbook order
 // and each worksheet's stored cells with their kinds. Formulas count by their
-// saved results. Faults of the package throw xlsx::Error; unreadable cells are
-// skipped.
+// saved results. Faults of the package throw ReadError (app/xlsx/errors.h);
+// unreadable cells are skipped.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/xlsx/errors.h"
+
 namespace hobong::xlsx {
-
-// A file that cannot be read as a workbook. what() is a Korean description
-// for the clerk; detail() the technical cause, for standard error.
-class Error : public std::runtime_error {
-public:
-    Error(const QString& message, std::string detail);
-    QString message() const { return QString::fromUtf8(what()); }
-    const std::string& detail() const { return detail_; }
-
-private:
-    std::string detail_;
-};
 
 // Other: dialog and macro sheets, which are no worksheets either.
 enum class SheetKind { Worksheet, Chartsheet, Other };
@@ -78,7 +67,7 @@ using CellSink = std::function<void(std::uint32_t row, std::uint32_t col, const 
 class Workbook {
 public:
     // Opens the package and reads the workbook, its relationships, shared
-    // strings and styles. Throws Error.
+    // strings and styles. Throws ReadError.
     explicit Workbook(const QString& path);
     ~Workbook();
     Workbook(const Workbook&) = delete;
@@ -89,7 +78,7 @@ public:
     bool date1904() const;
 
     // Streams the cells of worksheet `index` to sink and returns its extent.
-    // Throws Error for a chart sheet or a corrupt part.
+    // Throws ReadError for a chart sheet or a corrupt part.
     SheetExtent read_cells(std::size_t index, const CellSink& sink) const;
 
 private:
@@ -97,11 +86,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The error for a workbook that holds no worksheet.
-Error no_worksheet_error();
-
-// True when a number format (built-in id, custom code) shows a date or time;
-// kept public for its own table of tests.
+// What a number format (built-in id, custom code) shows a cell's number as: a
+// plain number, a date or time of day, or a duration. Kept public for its own
+// table of tests.
 enum class FormatClass { Number, Date, Duration };
 FormatClass classify_format(int builtin_id, const QString& code);
 

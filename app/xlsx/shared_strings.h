@@ -10,7 +10,7 @@
 
 namespace hobong::xlsx {
 
-// Throws Error when the part is damaged or beyond the bounds in errors.h.
+// Throws ReadError when the part is damaged or beyond the bounds in errors.h.
 std::vector<QString> read_shared_strings(const Package& package, const std::string& part_name);
 
 }  // namespace hobong::xlsx

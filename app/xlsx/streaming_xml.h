@@ -18,7 +18,7 @@ std::string read_xml_head(const ReadBytes& read);
 bool is_utf8_xml(std::string_view head);
 
 // Parses a UTF-8 part, head (its first bytes, already read) then the rest from
-// read, into handler. Throws Error (naming part_name) for malformed XML and
+// read, into handler. Throws ReadError (naming part_name) for malformed XML and
 // refused input, as parse_xml does.
 void parse_streaming_xml(const std::string& part_name, std::string head, const ReadBytes& read,
                          XmlHandler& handler);

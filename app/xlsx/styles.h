@@ -10,7 +10,7 @@
 
 namespace hobong::xlsx {
 
-// Indexed by a cell's s attribute. Throws Error when the part is damaged.
+// Indexed by a cell's s attribute. Throws ReadError when the part is damaged.
 std::vector<FormatClass> read_cell_formats(const Package& package, const std::string& part_name);
 
 }  // namespace hobong::xlsx

@@ -21,7 +21,7 @@ struct WorkbookPart {
     bool date1904 = false;
 };
 
-// Throws Error (NotWorkbook) when the part is not a SpreadsheetML workbook.
+// Throws ReadError (NotWorkbook) when the part is not a SpreadsheetML workbook.
 WorkbookPart read_workbook_part(const Package& package, const std::string& part_name);
 
 }  // namespace hobong::xlsx

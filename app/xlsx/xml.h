@@ -77,7 +77,7 @@ inline constexpr std::size_t MAX_XML_TOKEN_BYTES = std::size_t{8} << 20;
 // and hands other input to expat.
 enum class XmlParser { Expat, Streaming };
 
-// Parses the input into handler. Throws Error (naming part_name) for malformed
+// Parses the input into handler. Throws ReadError (naming part_name) for malformed
 // XML and refused input; exceptions from handler or read pass through.
 void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
                XmlParser parser = XmlParser::Expat);
