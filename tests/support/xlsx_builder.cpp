@@ -58,42 +58,26 @@ std::string xml_escaped(const std::string& text) {
     return result;
 }
 
-// Serves one part's bytes to libzip, producing the run on the fly.
-class RunSource {
+// Serves one part's bytes to libzip, producing the run or the generated
+// pieces on the fly.
+class PartSource {
 public:
-    explicit RunSource(const ZipPart& part) : part_(part) {}
-
-    std::uint64_t size() const { return part_.content.size() + part_.run_length; }
+    explicit PartSource(const ZipPart& part) : part_(part) {}
 
     zip_int64_t read(char* buffer, std::uint64_t capacity) {
-        const std::uint64_t run_at = std::min<std::uint64_t>(part_.run_at, part_.content.size());
-        std::uint64_t written = 0;
-        while (written < capacity && position_ < size()) {
-            const std::uint64_t room = capacity - written;
-            std::uint64_t n = 0;
-            if (position_ < run_at) {
-                n = std::min(room, run_at - position_);
-                std::memcpy(buffer + written, part_.content.data() + position_, n);
-            } else if (position_ < run_at + part_.run_length) {
-                n = std::min(room, run_at + part_.run_length - position_);
-                std::memset(buffer + written, part_.run_char, n);
-            } else {
-                const std::uint64_t offset = position_ - part_.run_length;
-                n = std::min(room, part_.content.size() - offset);
-                std::memcpy(buffer + written, part_.content.data() + offset, n);
-            }
-            written += n;
-            position_ += n;
-        }
-        return static_cast<zip_int64_t>(written);
+        return static_cast<zip_int64_t>(part_.generate ? read_generated(buffer, capacity)
+                                                       : read_run(buffer, capacity));
     }
 
     static zip_int64_t callback(void* user, void* data, zip_uint64_t length,
                                 zip_source_cmd_t command) {
-        auto& source = *static_cast<RunSource*>(user);
+        auto& source = *static_cast<PartSource*>(user);
         switch (command) {
             case ZIP_SOURCE_OPEN:
                 source.position_ = 0;
+                source.piece_.clear();
+                source.piece_at_ = 0;
+                source.generated_all_ = false;
                 return 0;
             case ZIP_SOURCE_READ:
                 return source.read(static_cast<char*>(data), length);
@@ -102,8 +86,10 @@ public:
             case ZIP_SOURCE_STAT: {
                 auto* stat = static_cast<zip_stat_t*>(data);
                 zip_stat_init(stat);
-                stat->size = source.size();
-                stat->valid |= ZIP_STAT_SIZE;
+                if (!source.part_.generate) {
+                    stat->size = source.run_size();
+                    stat->valid |= ZIP_STAT_SIZE;
+                }
                 return sizeof(zip_stat_t);
             }
             case ZIP_SOURCE_ERROR:  // never fails: no error codes to report
@@ -121,8 +107,56 @@ public:
     }
 
 private:
+    std::uint64_t run_size() const { return part_.content.size() + part_.run_length; }
+
+    std::uint64_t read_run(char* buffer, std::uint64_t capacity) {
+        const std::uint64_t run_at = std::min<std::uint64_t>(part_.run_at, part_.content.size());
+        std::uint64_t written = 0;
+        while (written < capacity && position_ < run_size()) {
+            const std::uint64_t room = capacity - written;
+            std::uint64_t n = 0;
+            if (position_ < run_at) {
+                n = std::min(room, run_at - position_);
+                std::memcpy(buffer + written, part_.content.data() + position_, n);
+            } else if (position_ < run_at + part_.run_length) {
+                n = std::min(room, run_at + part_.run_length - position_);
+                std::memset(buffer + written, part_.run_char, n);
+            } else {
+                const std::uint64_t offset = position_ - part_.run_length;
+                n = std::min(room, part_.content.size() - offset);
+                std::memcpy(buffer + written, part_.content.data() + offset, n);
+            }
+            written += n;
+            position_ += n;
+        }
+        return written;
+    }
+
+    std::uint64_t read_generated(char* buffer, std::uint64_t capacity) {
+        std::uint64_t written = 0;
+        while (written < capacity) {
+            if (piece_at_ == piece_.size()) {
+                piece_at_ = 0;
+                piece_.clear();
+                if (generated_all_ || !part_.generate(piece_)) {
+                    generated_all_ = true;
+                    break;
+                }
+            }
+            const std::uint64_t n =
+                std::min<std::uint64_t>(capacity - written, piece_.size() - piece_at_);
+            std::memcpy(buffer + written, piece_.data() + piece_at_, n);
+            written += n;
+            piece_at_ += n;
+        }
+        return written;
+    }
+
     const ZipPart& part_;
     std::uint64_t position_ = 0;
+    std::string piece_;
+    std::size_t piece_at_ = 0;
+    bool generated_all_ = false;
 };
 
 [[noreturn]] void fail(zip_t* archive, const std::string& what) {
@@ -132,13 +166,14 @@ private:
 }
 
 void add_part(zip_t* archive, const ZipPart& part,
-              std::vector<std::unique_ptr<RunSource>>& run_sources) {
+              std::vector<std::unique_ptr<PartSource>>& sources) {
+    const bool streamed = part.run_length != 0 || part.generate;
     zip_source_t* source = nullptr;
-    if (part.run_length == 0) {
+    if (!streamed) {
         source = zip_source_buffer(archive, part.content.data(), part.content.size(), 0);
     } else {
-        run_sources.push_back(std::make_unique<RunSource>(part));
-        source = zip_source_function(archive, RunSource::callback, run_sources.back().get());
+        sources.push_back(std::make_unique<PartSource>(part));
+        source = zip_source_function(archive, PartSource::callback, sources.back().get());
     }
     if (!source) {
         fail(archive, part.name);
@@ -149,7 +184,7 @@ void add_part(zip_t* archive, const ZipPart& part,
         fail(archive, part.name);
     }
     // The fastest level keeps gigabyte runs quick to write.
-    const zip_uint32_t level = part.run_length == 0 ? 6 : 1;
+    const zip_uint32_t level = part.run_length != 0 ? 1 : 6;
     if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, level) != 0) {
         fail(archive, part.name);
     }
@@ -174,9 +209,9 @@ void write_zip(const QString& path, const std::vector<ZipPart>& parts) {
     if (!archive) {
         throw std::runtime_error("cannot create " + path.toStdString());
     }
-    std::vector<std::unique_ptr<RunSource>> run_sources;  // alive until zip_close
+    std::vector<std::unique_ptr<PartSource>> sources;  // alive until zip_close
     for (const auto& part : parts) {
-        add_part(archive, part, run_sources);
+        add_part(archive, part, sources);
     }
     if (zip_close(archive) != 0) {
         fail(archive, path.toStdString());

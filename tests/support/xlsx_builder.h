@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ struct ZipPart {
     std::uint64_t run_length = 0;
     std::size_t run_at = 0;
     char run_char = ' ';
+    // When set, the part's bytes come from generate instead: it is called
+    // until it returns false, each call setting the next piece. Parts of
+    // hundreds of megabytes are written this way without being held whole.
+    std::function<bool(std::string& piece)> generate = {};
 };
 
 // Writes the parts, deflated and in order, into a new ZIP at path. Throws

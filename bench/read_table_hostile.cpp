@@ -1,0 +1,148 @@
+#include "bench/read_table_hostile.h"
+
+#include <cstdint>
+#include <functional>
+
+#include "tests/support/xlsx_builder.h"
+
+namespace hobong::bench {
+
+namespace {
+
+// A generated part: a prologue, then `count` pieces made by `piece`, then an
+// epilogue.
+test::ZipPart generated_part(std::string prologue, std::uint64_t count,
+                             std::function<std::string(std::uint64_t)> piece,
+                             std::string epilogue) {
+    test::ZipPart part;
+    part.generate = [prologue = std::move(prologue), epilogue = std::move(epilogue),
+                     piece = std::move(piece), count,
+                     next = std::uint64_t{0}](std::string& out) mutable {
+        if (next > count + 1) {
+            return false;
+        }
+        out = next == 0 ? prologue : next <= count ? piece(next - 1) : epilogue;
+        ++next;
+        return true;
+    };
+    return part;
+}
+
+const std::string SHEET_START = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
+                                test::main_namespace() + "\"><sheetData>";
+const std::string SHEET_END = "</sheetData></worksheet>";
+
+// 호봉 | 관장, then one row per step: the small table the hostile markup is
+// added to.
+std::string small_table() {
+    std::string rows =
+        test::row_xml(1, test::text_cell("A1", "호봉") + test::text_cell("B1", "관장"));
+    for (int step = 1; step <= 31; ++step) {
+        const std::string r = std::to_string(step + 1);
+        rows += test::row_xml(step + 1, test::text_cell("A" + r, std::to_string(step) + "호봉") +
+                                            test::number_cell("B" + r, "2000000"));
+    }
+    return rows;
+}
+
+std::string attributes(std::uint64_t count) {
+    std::string xml;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        xml += " a" + std::to_string(i) + "=\"\"";
+    }
+    return xml;
+}
+
+// The small table, then `tags` empty rows of `per_tag` attributes each.
+void write_many_attributes(const QString& path, std::uint64_t tags, std::uint64_t per_tag) {
+    const std::string all = attributes(per_tag);
+    test::ZipPart sheet = generated_part(
+        SHEET_START + small_table(), tags,
+        [&all](std::uint64_t i) {
+            return "<row r=\"" + std::to_string(100 + i) + "\"" + all + "/>";
+        },
+        SHEET_END);
+    sheet.name = "xl/worksheets/sheet1.xml";
+    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
+    parts.back() = std::move(sheet);
+    test::write_zip(path, parts);
+}
+
+std::string column_name(std::uint32_t col) {
+    std::string name;
+    for (; col > 0; col = (col - 1) / 26) {
+        name.insert(name.begin(), static_cast<char>('A' + (col - 1) % 26));
+    }
+    return name;
+}
+
+// A heading in every column from B to XFD, then `rows` rows of a step and a
+// number under every heading: `rows` x 16,383 values, compressed some 450:1.
+void write_full_width_rows(const QString& path, std::uint64_t rows) {
+    constexpr std::uint32_t LAST_COLUMN = 16'384;
+    std::string headings = "<row r=\"1\">" + test::text_cell("A1", "호봉");
+    for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
+        headings += test::text_cell(column_name(col) + "1", "직종" + std::to_string(col));
+    }
+    headings += "</row>";
+    std::string values;
+    for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
+        values += "<c><v>1</v></c>";
+    }
+    test::ZipPart sheet = generated_part(
+        SHEET_START + headings, rows,
+        [&values](std::uint64_t i) {
+            return "<row><c><v>" + std::to_string(i + 1) + "</v></c>" + values + "</row>";
+        },
+        SHEET_END);
+    sheet.name = "xl/worksheets/sheet1.xml";
+    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
+    parts.back() = std::move(sheet);
+    test::write_zip(path, parts);
+}
+
+// 16 headings of 1 MiB each over the 31 steps: every stored salary row
+// repeats a megabyte of job name.
+void write_long_headings(const QString& path) {
+    constexpr int JOBS = 16;
+    const std::string long_text(std::size_t{1} << 20, 'a');
+    std::string heading_row = "<row r=\"1\">" + test::text_cell("A1", "호봉");
+    for (int job = 0; job < JOBS; ++job) {
+        std::string name = long_text;
+        name.back() = static_cast<char>('A' + job);
+        heading_row += test::text_cell(column_name(job + 2) + "1", name);
+    }
+    std::string rows = heading_row + "</row>";
+    for (int step = 1; step <= 31; ++step) {
+        const std::string r = std::to_string(step + 1);
+        std::string cells = test::text_cell("A" + r, std::to_string(step) + "호봉");
+        for (int job = 0; job < JOBS; ++job) {
+            cells += test::number_cell(column_name(job + 2) + r, "2000000");
+        }
+        rows += test::row_xml(step + 1, cells);
+    }
+    test::write_workbook(path, {{{"Sheet1", test::worksheet_xml(rows)}}});
+}
+
+}  // namespace
+
+const std::vector<HostileWorkbook>& hostile_workbooks() {
+    static const std::vector<HostileWorkbook> all = {
+        {"attributes_20k", "one tag of 20,000 attributes",
+         [](const QString& p) { write_many_attributes(p, 1, 20'000); }},
+        {"attributes_100k", "one tag of 100,000 attributes",
+         [](const QString& p) { write_many_attributes(p, 1, 100'000); }},
+        {"attributes_400k", "one tag of 400,000 attributes",
+         [](const QString& p) { write_many_attributes(p, 1, 400'000); }},
+        {"tags_50k_x_400", "50,000 tags of 400 attributes",
+         [](const QString& p) { write_many_attributes(p, 50'000, 400); }},
+        {"cells_850_rows", "16,383 headings x 850 step rows (13.9 M values)",
+         [](const QString& p) { write_full_width_rows(p, 850); }},
+        {"cells_8500_rows", "16,383 headings x 8,500 step rows (139 M values)",
+         [](const QString& p) { write_full_width_rows(p, 8'500); }},
+        {"long_headings", "16 headings of 1 MiB x 31 steps", write_long_headings},
+    };
+    return all;
+}
+
+}  // namespace hobong::bench

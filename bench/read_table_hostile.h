@@ -1,0 +1,22 @@
+// The hostile workbooks that once froze the window, exhausted memory or bloated
+// the store, written again on demand so that their cost can be measured after
+// every change (bench_read_table_hostile) and their refusals tested.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hobong::bench {
+
+struct HostileWorkbook {
+    std::string name;
+    std::string what;                                // what the file holds, in a few words
+    std::function<void(const QString& path)> write;  // throws std::runtime_error
+};
+
+// Every hostile workbook, in the order they are measured.
+const std::vector<HostileWorkbook>& hostile_workbooks();
+
+}  // namespace hobong::bench
