@@ -23,7 +23,43 @@ namespace hobong {
 
 namespace {
 
-constexpr int kListRows = 7;
+constexpr int LIST_ROWS = 7;
+
+// A column of the employee list: its heading, its width at the start and the
+// text it shows for an employee.
+struct EmployeeColumn {
+    ListColumn column;
+    QString (*cell)(const EmployeeRecord& employee);
+};
+
+const std::vector<EmployeeColumn> EMPLOYEE_COLUMNS = {
+    {{QStringLiteral("이름"), 100}, [](const EmployeeRecord& e) { return e.name; }},
+    {{QStringLiteral("직종"), 150}, [](const EmployeeRecord& e) { return e.job; }},
+    {{QStringLiteral("승급월"), 60},
+     [](const EmployeeRecord& e) { return QString::number(e.raise_month); }},
+    {{QStringLiteral("기준연월"), 90},
+     [](const EmployeeRecord& e) {
+         return QStringLiteral("%1.%2").arg(e.base_year).arg(e.base_month, 2, 10, QLatin1Char('0'));
+     }},
+    {{QStringLiteral("현재호봉"), 70},
+     [](const EmployeeRecord& e) { return QString::number(e.base_step); }},
+};
+
+std::vector<ListColumn> list_columns() {
+    std::vector<ListColumn> columns;
+    for (const EmployeeColumn& each : EMPLOYEE_COLUMNS) {
+        columns.push_back(each.column);
+    }
+    return columns;
+}
+
+QStringList list_cells(const EmployeeRecord& employee) {
+    QStringList cells;
+    for (const EmployeeColumn& each : EMPLOYEE_COLUMNS) {
+        cells << each.cell(employee);
+    }
+    return cells;
+}
 
 }  // namespace
 
@@ -32,12 +68,7 @@ EmployeeTab::EmployeeTab(QGroupBox* master, App& app) : QWidget(master), app(app
     columns->setContentsMargins(8, 8, 8, 8);
     columns->setSpacing(0);
 
-    list = new RecordList({{QStringLiteral("이름"), 100},
-                           {QStringLiteral("직종"), 150},
-                           {QStringLiteral("승급월"), 60},
-                           {QStringLiteral("기준연월"), 90},
-                           {QStringLiteral("현재호봉"), 70}},
-                          kListRows, this);
+    list = new RecordList(list_columns(), LIST_ROWS, this);
     auto* heading =
         new QLabel(QStringLiteral("직원 목록 (한 줄 클릭 → 오른쪽에서 수정/삭제)"), this);
     heading->setBuddy(list);
@@ -138,12 +169,7 @@ void EmployeeTab::refresh() {
     _emp_by_id.clear();
     for (const EmployeeRecord& employee : sort_by_job(db.list_employees())) {
         _emp_by_id.insert(employee.id, employee);
-        list->add_row({employee.name, employee.job, QString::number(employee.raise_month),
-                       QStringLiteral("%1.%2")
-                           .arg(employee.base_year)
-                           .arg(employee.base_month, 2, 10, QLatin1Char('0')),
-                       QString::number(employee.base_step)},
-                      employee.id);
+        list->add_row(list_cells(employee), employee.id);
     }
 }
 

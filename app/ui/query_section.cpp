@@ -21,11 +21,11 @@ namespace hobong {
 
 namespace {
 
-constexpr int kFirstYear = 2000;
-constexpr int kLastYear = 2100;
-constexpr int kResultRows = 6;
+constexpr int FIRST_YEAR = 2000;
+constexpr int LAST_YEAR = 2100;
+constexpr int RESULT_ROWS = 6;
 
-const QString kUploadFirst = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
+const QString UPLOAD_FIRST = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
 
 // A bar of controls laid out from the left (see control_row).
 QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
@@ -36,7 +36,7 @@ QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
 }
 
 RangeSpinBox* make_year_box() {
-    auto* box = new RangeSpinBox(kFirstYear, kLastYear);
+    auto* box = new RangeSpinBox(FIRST_YEAR, LAST_YEAR);
     box->set_text(QString::number(QDate::currentDate().year()));
     set_width_in_chars(box, 8);
     return box;
@@ -56,12 +56,12 @@ QuerySection::QuerySection(QGroupBox* master, App& app) : QWidget(master), db(ap
                                  {QStringLiteral("승급월"), 70},
                                  {QStringLiteral("호봉"), 170},
                                  {QStringLiteral("기본급"), 280}},
-                                kResultRows, this);
+                                RESULT_ROWS, this);
     month_result = new RecordList({{QStringLiteral("이름"), 120},
                                    {QStringLiteral("직종"), 170},
                                    {QStringLiteral("호봉"), 160},
                                    {QStringLiteral("기본급"), 240}},
-                                  kResultRows, this);
+                                  RESULT_ROWS, this);
     // The lists have no heading of their own; the box's caption names them.
     emp_result->setAccessibleName(master->title());
     month_result->setAccessibleName(master->title());
@@ -187,7 +187,7 @@ void QuerySection::run_emp() {
         return;
     }
     if (!db.has_table()) {
-        hint->setText(kUploadFirst);
+        hint->setText(UPLOAD_FIRST);
         return;
     }
     const std::optional<std::int64_t> cap = db.max_step(employee.job);
@@ -206,7 +206,7 @@ void QuerySection::run_month() {
     }
     month_result->clear();
     if (!db.has_table()) {
-        hint->setText(kUploadFirst);
+        hint->setText(UPLOAD_FIRST);
         return;
     }
     hint->clear();

@@ -11,7 +11,7 @@ namespace hobong {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
+constexpr int ID_ROLE = Qt::UserRole;
 
 std::vector<int> start_widths(const std::vector<ListColumn>& columns) {
     std::vector<int> widths;
@@ -49,7 +49,7 @@ void RecordList::add_row(const QStringList& cells, std::optional<std::int64_t> i
         item->setTextAlignment(column, Qt::AlignCenter);
     }
     if (id) {
-        item->setData(0, kIdRole, QString::number(*id));
+        item->setData(0, ID_ROLE, QString::number(*id));
     }
     addTopLevelItem(item);
 }
@@ -64,7 +64,7 @@ std::vector<std::int64_t> RecordList::selected_ids() const {
             continue;
         }
         bool ok = false;
-        const qlonglong id = item->data(0, kIdRole).toString().toLongLong(&ok);
+        const qlonglong id = item->data(0, ID_ROLE).toString().toLongLong(&ok);
         if (ok) {
             ids.push_back(id);
         }

@@ -18,7 +18,7 @@ namespace hobong {
 
 namespace {
 
-const QString kExcelFilter = QStringLiteral("엑셀 파일 (*.xlsx)");
+const QString EXCEL_FILTER = QStringLiteral("엑셀 파일 (*.xlsx)");
 
 // The clerk's description of a workbook failure; the technical cause, when
 // there is one, goes to standard error.
@@ -79,7 +79,7 @@ void SalaryTableTab::refresh() {
 void SalaryTableTab::download_template() {
     const std::optional<QString> path =
         app.dialogs.ask_save_path(QStringLiteral("빈 양식 저장 위치 선택"), QStringLiteral(".xlsx"),
-                                  QStringLiteral("급여테이블_양식.xlsx"), kExcelFilter);
+                                  QStringLiteral("급여테이블_양식.xlsx"), EXCEL_FILTER);
     if (!path) {
         return;
     }
@@ -98,7 +98,7 @@ void SalaryTableTab::download_template() {
 
 void SalaryTableTab::upload() {
     const std::optional<QString> path =
-        app.dialogs.ask_open_path(QStringLiteral("급여테이블 엑셀 선택"), kExcelFilter);
+        app.dialogs.ask_open_path(QStringLiteral("급여테이블 엑셀 선택"), EXCEL_FILTER);
     if (!path) {
         return;
     }
