@@ -4,10 +4,14 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <numeric>
 
 #include "app/ui/choice_box.h"
@@ -52,9 +56,71 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"DownAtTheBottom", "2000", Qt::Key_Down, "2000"},
                       ArrowCase{"DownFromAboveTheRange", "2150", Qt::Key_Down, "2100"},
                       ArrowCase{"UpFromBelowTheRange", "1990", Qt::Key_Up, "2000"},
+                      ArrowCase{"UpFromAboveTheRange", "2150", Qt::Key_Up, "2100"},
+                      ArrowCase{"DownFromBelowTheRange", "1990", Qt::Key_Down, "2000"},
+                      ArrowCase{"PageUpFromAboveTheRange", "2150", Qt::Key_PageUp, "2100"},
                       ArrowCase{"UpFromFullWidthDigits", "２０２６", Qt::Key_Up, "2027"},
                       ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Collects the parts of a widget that are painted.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+QRect arrow_rect(const QAbstractSpinBox& box, QStyle::SubControl arrow) {
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.frame = box.hasFrame();
+    option.subControls = QStyle::SC_All;
+    return box.style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box);
+}
+
+TEST(RangeSpinBox, ArrowsArePaintedAgainWhenTheTextChanges) {
+    const std::vector<std::pair<const char*, std::function<void(RangeSpinBox&)>>> changes = {
+        {"set by the program", [](RangeSpinBox& box) { box.set_text(QStringLiteral("5")); }},
+        {"typed", [](RangeSpinBox& box) { type_into(&box, QStringLiteral("5")); }},
+    };
+    for (const auto& [how, change] : changes) {
+        RangeSpinBox box(1, 31);
+        box.set_text(QStringLiteral("1"));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        PaintedRegion painted(&box);
+        change(box);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(painted.region.contains(arrow_rect(box, QStyle::SC_SpinBoxDown))) << how;
+        EXPECT_TRUE(painted.region.contains(arrow_rect(box, QStyle::SC_SpinBoxUp))) << how;
+    }
+}
+
+TEST(RangeSpinBox, ScreenReadersGetTheTypedValueAndTheRange) {
+    RangeSpinBox box(2000, 2100);
+    box.set_text(QStringLiteral(" 2026 "));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toLongLong(), 2026);
+    EXPECT_EQ(value->minimumValue().toLongLong(), 2000);
+    EXPECT_EQ(value->maximumValue().toLongLong(), 2100);
+    EXPECT_EQ(value->minimumStepSize().toLongLong(), 1);
+    box.set_text(QStringLiteral("20a6"));
+    EXPECT_FALSE(value->currentValue().isValid());
+    value->setCurrentValue(2030);
+    EXPECT_EQ(box.text(), QStringLiteral("2030"));
+}
 
 TEST(RangeSpinBox, KeepsTypedTextOutsideTheRangeAndNoNumbersAlike) {
     QWidget window;
