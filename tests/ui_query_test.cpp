@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -209,6 +211,35 @@ TEST_F(QueryTest, ModeSwitchEmptiesTheHintAndKeepsBothLists) {
     EXPECT_EQ(q().month_year->text(), QStringLiteral("x"));
     EXPECT_EQ(q().month_month->text(), QStringLiteral("3"));
     EXPECT_EQ(rows(q().month_result), monthly);
+}
+
+TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
+    store_table();
+    for (int i = 0; i < 8; ++i) {
+        db->add_employee(QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1);
+    }
+    App& app = open_window();
+    int natural = 8 + 4 + 8 + 4 + 4 + 4;  // the boxes' outer margins
+    for (QGroupBox* each :
+         {test::box(&app, QStringLiteral("조회")), test::box(&app, QStringLiteral("직원 관리")),
+          test::box(&app, QStringLiteral("급여테이블"))}) {
+        natural += each->sizeHint().height();
+    }
+    app.resize(1000, natural);
+    QCoreApplication::processEvents();
+    if (app.height() != natural) {
+        GTEST_SKIP() << "the natural height " << natural << " is below the minimum";
+    }
+    look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
+    RecordList* list = q().month_result;
+    ASSERT_EQ(list->topLevelItemCount(), 8);
+    int whole_rows = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        whole_rows +=
+            list->viewport()->rect().contains(list->visualItemRect(list->topLevelItem(row))) ? 1
+                                                                                             : 0;
+    }
+    EXPECT_EQ(whole_rows, 6);
 }
 
 TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
 #include <numeric>
@@ -228,19 +231,62 @@ TEST(RecordList, ReportsTheSelectionInListOrder) {
 }
 
 TEST(RecordList, NaturalHeightHoldsItsRows) {
-    for (const int rows : {6, 7}) {
-        RecordList list({{QStringLiteral("name"), 100}}, rows);
-        for (int i = 0; i < rows; ++i) {
-            list.add_row({QString::number(i)}, i);
+    // Rows of digits, and rows in the script of the headings, whose glyphs
+    // may come from a taller fallback font.
+    const std::vector<std::pair<QString, std::function<QString(int)>>> contents = {
+        {QStringLiteral("name"), [](int i) { return QString::number(i); }},
+        {QStringLiteral("이름"), [](int i) { return QStringLiteral("김하늘%1 관장").arg(i); }},
+    };
+    for (const auto& [heading, cell] : contents) {
+        for (const int rows : {6, 7}) {
+            const std::string what = heading.toStdString() + ", " + std::to_string(rows) + " rows";
+            RecordList list({{heading, 100}}, rows);
+            for (int i = 0; i < rows; ++i) {
+                list.add_row({cell(i)}, i);
+            }
+            list.resize(list.sizeHint());
+            list.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+            EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << what;
+            // Exactly that many rows: no part of another one fits.
+            EXPECT_EQ(list.viewport()->height(),
+                      rows * list.visualItemRect(list.topLevelItem(0)).height())
+                << what;
+            list.add_row({QStringLiteral("one more")}, rows);
+            QCoreApplication::processEvents();
+            EXPECT_GT(list.verticalScrollBar()->maximum(), 0) << what;
         }
-        list.resize(list.sizeHint());
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << rows << " rows";
-        list.add_row({QStringLiteral("one more")}, rows);
-        QCoreApplication::processEvents();
-        EXPECT_GT(list.verticalScrollBar()->maximum(), 0) << rows << " rows";
     }
+}
+
+// The text of the tooltip shown now, as the user reads it.
+QString shown_tooltip() {
+    if (!QToolTip::isVisible()) {
+        return QString();
+    }
+    QTextDocument document;
+    document.setHtml(QToolTip::text());
+    return document.toPlainText();
+}
+
+TEST(RecordList, CellCutShortShowsItsWholeTextAsATooltip) {
+    const QString long_name = QStringLiteral("<b>김하늘</b> & 아주  긴 이름을 가진 직원");
+    RecordList list({{QStringLiteral("이름"), 80}, {QStringLiteral("직종"), 80}}, 6);
+    list.add_row({QStringLiteral("김"), long_name}, 1);
+    list.resize(list.sizeHint());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const auto ask_tip = [&list](int column) {
+        const QRect cell =
+            list.visualRect(list.model()->index(0, column)).intersected(list.viewport()->rect());
+        QHelpEvent event(QEvent::ToolTip, cell.center(),
+                         list.viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list.viewport(), &event);
+    };
+    ask_tip(0);
+    EXPECT_EQ(shown_tooltip(), QString()) << "a whole text has no tooltip";
+    ask_tip(1);
+    EXPECT_EQ(shown_tooltip(), long_name);
 }
 
 // A widget that wants a fixed natural height.
