@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 #include "app/salary_table.h"
 #include "app/ui/app.h"
@@ -240,6 +244,72 @@ TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
                                                                                              : 0;
     }
     EXPECT_EQ(whole_rows, 6);
+}
+
+// One way of pressing a mode button.
+struct PressCase {
+    const char* name;
+    std::function<void(QAbstractButton*)> press;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void accessible_action(QAbstractButton* button, const QString& action) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action))
+        << action.toStdString();
+    accessible->actionInterface()->doAction(action);
+}
+
+class ModePress : public QueryTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(ModePress, SwitchesTheModeAndOnTheChosenOneEmptiesTheHint) {
+    open_window();
+    click(q().month_lookup_button);
+    ASSERT_FALSE(hint().isEmpty());
+    GetParam().press(q().emp_mode_button);
+    EXPECT_EQ(q().mode, QStringLiteral("emp"));
+    EXPECT_TRUE(q().emp_bar->isVisible());
+    EXPECT_FALSE(q().month_bar->isVisible());
+    EXPECT_EQ(hint(), QString());
+
+    click(q().emp_lookup_button);
+    ASSERT_FALSE(hint().isEmpty());
+    GetParam().press(q().emp_mode_button);
+    EXPECT_EQ(q().mode, QStringLiteral("emp"));
+    EXPECT_TRUE(q().emp_mode_button->isChecked());
+    EXPECT_EQ(hint(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ModePress,
+    ::testing::Values(PressCase{"Mouse", [](QAbstractButton* b) { click(b); }},
+                      PressCase{"Space",
+                                [](QAbstractButton* b) {
+                                    b->setFocus();
+                                    QTest::keyClick(b, Qt::Key_Space);
+                                }},
+                      PressCase{"ScreenReaderToggle",
+                                [](QAbstractButton* b) {
+                                    accessible_action(b,
+                                                      QAccessibleActionInterface::toggleAction());
+                                }},
+                      PressCase{"ScreenReaderPress",
+                                [](QAbstractButton* b) {
+                                    accessible_action(b, QAccessibleActionInterface::pressAction());
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, ArrowKeyOnTheModeBarSwitchesTheMode) {
+    open_window();
+    q().month_mode_button->setFocus();
+    QTest::keyClick(q().month_mode_button, Qt::Key_Right);
+    EXPECT_EQ(q().mode, QStringLiteral("emp"));
+    EXPECT_TRUE(q().emp_bar->isVisible());
 }
 
 TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {

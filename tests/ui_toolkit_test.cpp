@@ -171,6 +171,99 @@ TEST(ChoiceBox, LetsTheUserPickButNotType) {
     EXPECT_EQ(box.text(), QStringLiteral("3"));
 }
 
+const QStringList JOBS{QStringLiteral("관장"), QStringLiteral("관리직"),
+                       QStringLiteral("사무국장")};
+
+struct KeyCase {
+    const char* name;
+    std::function<void(ChoiceBox&)> keys;
+    bool opens;
+    QString shown;  // when it does not open
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChoiceBoxKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ChoiceBoxKeys, WorkItAsAPlainDropDown) {
+    ChoiceBox box(JOBS);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.set_text(QStringLiteral("원장"));  // no choice
+    box.setFocus();
+    GetParam().keys(box);
+    EXPECT_EQ(box.view()->isVisible(), GetParam().opens);
+    if (!GetParam().opens) {
+        EXPECT_EQ(box.text(), GetParam().shown);
+    }
+    box.hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceBoxKeys,
+    ::testing::Values(
+        KeyCase{"SpaceOpens", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_Space); }, true, {}},
+        KeyCase{"F4Opens", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_F4); }, true, {}},
+        KeyCase{"AltDownOpens",
+                [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_Down, Qt::AltModifier); },
+                true,
+                {}},
+        KeyCase{"TypingPicksByTheFirstLetter",
+                [](ChoiceBox& b) {
+                    // QTest's own typing knows ASCII only.
+                    QTest::sendKeyEvent(QTest::Press, &b, Qt::Key_unknown, QStringLiteral("사"),
+                                        Qt::NoModifier);
+                },
+                false, QStringLiteral("사무국장")},
+        KeyCase{"HomeGoesToTheFirst",
+                [](ChoiceBox& b) {
+                    QTest::keyClick(&b, Qt::Key_End);
+                    QTest::keyClick(&b, Qt::Key_Home);
+                },
+                false, QStringLiteral("관장")},
+        KeyCase{"EndGoesToTheLast", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_End); }, false,
+                QStringLiteral("사무국장")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChoiceBox, LooksLikeAPlainDropDownAlsoWithATextThatIsNoChoice) {
+    ChoiceBox chosen({QStringLiteral("원장")});
+    chosen.set_text(QStringLiteral("원장"));
+    ChoiceBox set_by_program(JOBS);
+    set_by_program.set_text(QStringLiteral("원장"));
+    for (ChoiceBox* box : {&chosen, &set_by_program}) {
+        EXPECT_FALSE(box->isEditable());
+        EXPECT_EQ(box->findChild<QLineEdit*>(), nullptr);
+        box->setFixedSize(200, box->sizeHint().height());
+    }
+    ASSERT_EQ(chosen.currentIndex(), 0);
+    ASSERT_EQ(set_by_program.currentIndex(), -1);
+    EXPECT_EQ(chosen.grab().toImage(), set_by_program.grab().toImage());
+}
+
+TEST(ChoiceBox, ScreenReadersCannotWriteItsText) {
+    ChoiceBox box(JOBS);
+    box.set_text(QStringLiteral("원장"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->state().editable);
+    accessible->setText(QAccessible::Value, QStringLiteral("x"));
+    std::vector<QAccessibleInterface*> parts{accessible};
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        parts.push_back(accessible->child(i));
+    }
+    for (QAccessibleInterface* part : parts) {
+        ASSERT_NE(part, nullptr);
+        if (QAccessibleEditableTextInterface* editable = part->editableTextInterface()) {
+            editable->insertText(0, QStringLiteral("x"));
+            editable->replaceText(0, 1, QStringLiteral("y"));
+        }
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("원장"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("원장"));
+}
+
 TEST(ChoiceBox, NewChoicesKeepTheShownText) {
     ChoiceBox box({QStringLiteral("a (관장)")});
     box.set_text(QStringLiteral("b (관장)"));

@@ -83,16 +83,17 @@ QuerySection::QuerySection(QGroupBox* master, App& app) : QWidget(master), db(ap
 }
 
 QWidget* QuerySection::_build_mode_bar() {
-    month_mode_button = new QRadioButton(QStringLiteral("월별 조회"));
-    emp_mode_button = new QRadioButton(QStringLiteral("직원별 조회"));
+    month_mode_button = new PressRadioButton(QStringLiteral("월별 조회"));
+    emp_mode_button = new PressRadioButton(QStringLiteral("직원별 조회"));
     month_mode_button->setChecked(true);
     auto* group = new QButtonGroup(this);
     group->addButton(month_mode_button);
     group->addButton(emp_mode_button);
-    // clicked, not toggled: a press on the mode already chosen counts too.
-    connect_command(month_mode_button, &QRadioButton::clicked, this,
+    // clicked, not toggled: a press on the mode already chosen counts too,
+    // and every kind of press clicks.
+    connect_command(month_mode_button, &PressRadioButton::clicked, this,
                     [this] { _set_mode(QStringLiteral("month")); });
-    connect_command(emp_mode_button, &QRadioButton::clicked, this,
+    connect_command(emp_mode_button, &PressRadioButton::clicked, this,
                     [this] { _set_mode(QStringLiteral("emp")); });
     return make_bar(this, {month_mode_button, emp_mode_button}, {12}, QMargins(0, 0, 0, 0));
 }
