@@ -15,6 +15,7 @@
 #include "app/ui/command_guard.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/display.h"
+#include "app/ui/form_scroll_area.h"
 #include "app/ui/look.h"
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
@@ -154,14 +155,17 @@ QWidget* EmployeeTab::_build_form_box() {
     buttons->addWidget(delete_button);
     buttons->addStretch(1);
 
+    // The buttons stand along the box's bottom, at least 12 pixels below the
+    // form.
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(12, 12, 12, 12);
     inner->setSpacing(0);
     inner->addLayout(form);
     inner->addSpacing(12);
-    inner->addLayout(buttons);
     inner->addStretch(1);
-    return box;
+    inner->addLayout(buttons);
+    // Where the area is lower than the form, the form scrolls.
+    return new FormScrollArea(box, this);
 }
 
 void EmployeeTab::refresh() {
