@@ -246,6 +246,22 @@ TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
     EXPECT_EQ(whole_rows, 6);
 }
 
+TEST_F(QueryTest, HintLineKeepsItsHeightWithAndWithoutAMessage) {
+    open_window();
+    const auto heights = [this] {
+        QCoreApplication::processEvents();
+        return std::vector<int>{q().hint->height(), q().sizeHint().height(),
+                                window().emp->parentWidget()->y()};
+    };
+    const std::vector<int> empty = heights();
+    click(q().month_lookup_button);
+    ASSERT_FALSE(hint().isEmpty());
+    EXPECT_EQ(heights(), empty);
+    click(q().month_mode_button);
+    ASSERT_TRUE(hint().isEmpty());
+    EXPECT_EQ(heights(), empty);
+}
+
 // One way of pressing a mode button.
 struct PressCase {
     const char* name;

@@ -68,8 +68,9 @@ QuerySection::QuerySection(QGroupBox* master, App& app) : QWidget(master), db(ap
 
     hint = new QLabel(this);
     hint->setContentsMargins(0, 6, 0, 0);
-    // One line high even while empty, so the area keeps its height.
-    hint->setMinimumHeight(6 + hint->fontMetrics().height());
+    // One line of its messages high even while empty, so the area keeps its
+    // height.
+    hint->setMinimumHeight(6 + line_height(hint, UPLOAD_FIRST));
     set_text_colour(hint, QColor(QStringLiteral("#a00")));
 
     column->addWidget(emp_bar);
