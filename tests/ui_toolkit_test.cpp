@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <numeric>
+#include <stdexcept>
 
+#include "app/ui/busy_cursor.h"
 #include "app/ui/choice_box.h"
 #include "app/ui/equal_share_header.h"
 #include "app/ui/natural_share_layout.h"
@@ -141,6 +143,18 @@ TEST(RangeSpinBox, KeepsTypedTextOutsideTheRangeAndNoNumbersAlike) {
         QTest::keyClick(other, Qt::Key_A);
         EXPECT_EQ(box->text(), typed);
     }
+}
+
+TEST(BusyCursor, ShowsTheBusyCursorWhileItLivesAlsoWhenTheWorkFails) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    try {
+        const BusyCursor busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(ChoiceBox, ShowsAnyTextThatTheProgramSets) {

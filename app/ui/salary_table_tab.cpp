@@ -10,6 +10,7 @@
 #include "app/db.h"
 #include "app/salary_table.h"
 #include "app/ui/app.h"
+#include "app/ui/busy_cursor.h"
 #include "app/ui/command_guard.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/look.h"
@@ -84,6 +85,7 @@ void SalaryTableTab::download_template() {
         return;
     }
     try {
+        const BusyCursor busy;
         make_template(*path);
     } catch (const std::exception& failure) {
         app.dialogs.error(QStringLiteral("오류"), QStringLiteral("양식을 만들지 못했습니다.\n") +
@@ -105,6 +107,7 @@ void SalaryTableTab::upload() {
     QStringList jobs;
     SalaryData salaries;
     try {
+        const BusyCursor busy;
         std::tie(jobs, salaries) = read_table(*path);
     } catch (const std::exception& failure) {
         app.dialogs.error(QStringLiteral("읽기 오류"),
@@ -123,8 +126,11 @@ void SalaryTableTab::upload() {
             return;
         }
     }
-    db.save_salary_table(salaries);
-    db.set_salary_file(QFileInfo(*path).fileName());
+    {
+        const BusyCursor busy;
+        db.save_salary_table(salaries);
+        db.set_salary_file(QFileInfo(*path).fileName());
+    }
     app.dialogs.info(QStringLiteral("완료"), QStringLiteral("급여테이블을 저장했습니다.\n직종 "
                                                             "%1개, 값 %2칸.")
                                                  .arg(jobs.size())
