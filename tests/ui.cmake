@@ -5,7 +5,8 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 find_package(X11 REQUIRED)
 
 hobong_test(ui_toolkit_test
-    SOURCES ui_toolkit_test.cpp ui_display_test.cpp ui_guard_test.cpp ui_support.cpp
+    SOURCES ui_toolkit_test.cpp ui_display_test.cpp ui_guard_test.cpp ui_startup_test.cpp
+            ui_support.cpp
     LIBS hobong_ui Qt6::Test PkgConfig::XLSXWRITER)
 
 hobong_test(ui_window_test

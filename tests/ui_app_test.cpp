@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/Database.h>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/ui/app.h"
 #include "app/ui/employee_tab.h"
@@ -104,6 +108,58 @@ TEST_F(AppLayoutTest, ShortWindowServesTheSalaryBoxThenTheQueryBox) {
     EXPECT_EQ(table->height(), table->sizeHint().height());
     EXPECT_EQ(query->height(), query->sizeHint().height());
     EXPECT_LT(emp->height(), emp->sizeHint().height());
+}
+
+// Every control of the employee area at least as high as it needs to be
+// drawn whole.
+void expect_nothing_squeezed(QWidget* area) {
+    for (QWidget* control : area->findChildren<QWidget*>()) {
+        const bool is_control =
+            qobject_cast<QLabel*>(control) || qobject_cast<QLineEdit*>(control) ||
+            qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+            qobject_cast<QAbstractButton*>(control);
+        // A spin box sizes its own entry to its text field.
+        const bool inner_entry = qobject_cast<QAbstractSpinBox*>(control->parentWidget());
+        if (is_control && !inner_entry && control->isVisibleTo(area)) {
+            EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                << control->metaObject()->className() << " "
+                << control->property("text").toString().toStdString();
+        }
+    }
+}
+
+TEST_F(AppLayoutTest, ShortWindowScrollsTheEmployeeFormRatherThanSqueezingIt) {
+    resize_window(640);
+    EmployeeTab* area = window().emp;
+    if (area->height() >= area->sizeHint().height()) {
+        GTEST_SKIP() << "the form fits even the smallest window";
+    }
+    expect_nothing_squeezed(area);
+    auto* scroller = area->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    scroller->ensureWidgetVisible(area->delete_button, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->delete_button->visibleRegion().boundingRect(), area->delete_button->rect());
+    // Not narrowed by the scroll bar either.
+    EXPECT_GE(scroller->viewport()->width(), scroller->widget()->minimumSizeHint().width());
+}
+
+TEST_F(AppLayoutTest, EmployeeFormButtonsStandAlongTheBottomAndNeedNoScrollBarWhereItFits) {
+    EmployeeTab* area = window().emp;
+    QWidget* form = area->delete_button->parentWidget();
+    for (const int height : {780, 880}) {
+        resize_window(height);
+        for (QPushButton* button : {area->add_button, area->update_button, area->delete_button}) {
+            EXPECT_EQ(button->geometry().bottom() + 1 + 12, form->contentsRect().bottom() + 1)
+                << height;
+        }
+        expect_nothing_squeezed(area);
+        auto* scroller = area->findChild<QScrollArea*>();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0) << height;
+        EXPECT_EQ(form->height(), scroller->height()) << height;
+    }
 }
 
 TEST_F(AppTest, FocusMovesFromTheSalaryAreaToTheQueryAreaToTheEmployeeArea) {

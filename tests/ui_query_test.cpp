@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 #include "app/salary_table.h"
 #include "app/ui/app.h"
@@ -209,6 +215,117 @@ TEST_F(QueryTest, ModeSwitchEmptiesTheHintAndKeepsBothLists) {
     EXPECT_EQ(q().month_year->text(), QStringLiteral("x"));
     EXPECT_EQ(q().month_month->text(), QStringLiteral("3"));
     EXPECT_EQ(rows(q().month_result), monthly);
+}
+
+TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
+    store_table();
+    for (int i = 0; i < 8; ++i) {
+        db->add_employee(QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1);
+    }
+    App& app = open_window();
+    int natural = 8 + 4 + 8 + 4 + 4 + 4;  // the boxes' outer margins
+    for (QGroupBox* each :
+         {test::box(&app, QStringLiteral("조회")), test::box(&app, QStringLiteral("직원 관리")),
+          test::box(&app, QStringLiteral("급여테이블"))}) {
+        natural += each->sizeHint().height();
+    }
+    app.resize(1000, natural);
+    QCoreApplication::processEvents();
+    if (app.height() != natural) {
+        GTEST_SKIP() << "the natural height " << natural << " is below the minimum";
+    }
+    look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
+    RecordList* list = q().month_result;
+    ASSERT_EQ(list->topLevelItemCount(), 8);
+    int whole_rows = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        whole_rows +=
+            list->viewport()->rect().contains(list->visualItemRect(list->topLevelItem(row))) ? 1
+                                                                                             : 0;
+    }
+    EXPECT_EQ(whole_rows, 6);
+}
+
+TEST_F(QueryTest, HintLineKeepsItsHeightWithAndWithoutAMessage) {
+    open_window();
+    const auto heights = [this] {
+        QCoreApplication::processEvents();
+        return std::vector<int>{q().hint->height(), q().sizeHint().height(),
+                                window().emp->parentWidget()->y()};
+    };
+    const std::vector<int> empty = heights();
+    click(q().month_lookup_button);
+    ASSERT_FALSE(hint().isEmpty());
+    EXPECT_EQ(heights(), empty);
+    click(q().month_mode_button);
+    ASSERT_TRUE(hint().isEmpty());
+    EXPECT_EQ(heights(), empty);
+}
+
+// One way of pressing a mode button.
+struct PressCase {
+    const char* name;
+    std::function<void(QAbstractButton*)> press;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void accessible_action(QAbstractButton* button, const QString& action) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action))
+        << action.toStdString();
+    accessible->actionInterface()->doAction(action);
+}
+
+class ModePress : public QueryTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(ModePress, SwitchesTheModeAndOnTheChosenOneEmptiesTheHint) {
+    open_window();
+    click(q().month_lookup_button);
+    ASSERT_FALSE(hint().isEmpty());
+    GetParam().press(q().emp_mode_button);
+    EXPECT_EQ(q().mode, QStringLiteral("emp"));
+    EXPECT_TRUE(q().emp_bar->isVisible());
+    EXPECT_FALSE(q().month_bar->isVisible());
+    EXPECT_EQ(hint(), QString());
+
+    click(q().emp_lookup_button);
+    ASSERT_FALSE(hint().isEmpty());
+    GetParam().press(q().emp_mode_button);
+    EXPECT_EQ(q().mode, QStringLiteral("emp"));
+    EXPECT_TRUE(q().emp_mode_button->isChecked());
+    EXPECT_EQ(hint(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ModePress,
+    ::testing::Values(PressCase{"Mouse", [](QAbstractButton* b) { click(b); }},
+                      PressCase{"Space",
+                                [](QAbstractButton* b) {
+                                    b->setFocus();
+                                    QTest::keyClick(b, Qt::Key_Space);
+                                }},
+                      PressCase{"ScreenReaderToggle",
+                                [](QAbstractButton* b) {
+                                    accessible_action(b,
+                                                      QAccessibleActionInterface::toggleAction());
+                                }},
+                      PressCase{"ScreenReaderPress",
+                                [](QAbstractButton* b) {
+                                    accessible_action(b, QAccessibleActionInterface::pressAction());
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, ArrowKeyOnTheModeBarSwitchesTheMode) {
+    open_window();
+    q().month_mode_button->setFocus();
+    QTest::keyClick(q().month_mode_button, Qt::Key_Right);
+    EXPECT_EQ(q().mode, QStringLiteral("emp"));
+    EXPECT_TRUE(q().emp_bar->isVisible());
 }
 
 TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {

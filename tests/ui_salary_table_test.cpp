@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -198,6 +199,46 @@ TEST_F(SalaryTableTabTest, StoreFailureEndsTheUploadAtTheFailingStep) {
     dialogs.paths.push_back(dir.file(QStringLiteral("양식.xlsx")));
     test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
     EXPECT_EQ(dialogs.calls.back().title, QStringLiteral("완료"));
+}
+
+TEST_F(SalaryTableTabTest, NoDialogIsShownUnderTheBusyCursorAndNoneIsLeftAfterACommand) {
+    open_window();
+    std::vector<QString> busy_dialogs;
+    dialogs.on_call = [&busy_dialogs](const DialogCall& call) {
+        if (QGuiApplication::overrideCursor() != nullptr) {
+            busy_dialogs.push_back(call.title);
+        }
+    };
+    const auto expect_no_busy_cursor = [&busy_dialogs](const char* command) {
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << command;
+        EXPECT_TRUE(busy_dialogs.empty()) << command;
+    };
+    const auto download = [this](const QString& path) {
+        dialogs.paths.push_back(path);
+        test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
+    };
+
+    download(dir.file(QStringLiteral("양식.xlsx")));
+    expect_no_busy_cursor("download");
+    download(dir.file(QStringLiteral("missing/양식.xlsx")));
+    ASSERT_EQ(dialogs.calls.back().title, QStringLiteral("오류"));
+    expect_no_busy_cursor("download that fails");
+
+    upload(QStringLiteral("표.xlsx"), test::full_table(2), 2);
+    ASSERT_EQ(dialogs.calls.back(), saved(9, 18));
+    expect_no_busy_cursor("upload");
+    dialogs.paths.push_back(dir.file(QStringLiteral("양식.xlsx")));
+    test::click(test::button(&tab(), QStringLiteral("엑셀 업로드")));
+    ASSERT_EQ(dialogs.calls.back().title, QStringLiteral("읽기 오류"));
+    expect_no_busy_cursor("upload that cannot be read");
+
+    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("DROP TABLE salary_file");
+    test::CerrCapture cerr;
+    dialogs.answers.push_back(true);
+    upload(QStringLiteral("표2.xlsx"), test::full_table(2), 2);
+    ASSERT_THAT(cerr.text(), HasSubstr("hobong::StoreError"));
+    expect_no_busy_cursor("upload that the store refuses");
 }
 
 }  // namespace

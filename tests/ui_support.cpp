@@ -171,7 +171,7 @@ void type_into(RangeSpinBox* spin_box, const QString& text) {
 void pick(ChoiceBox* drop_down, const QString& choice) {
     const int index = drop_down->findText(choice, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_GE(index, 0) << "no choice " << choice.toStdString();
-    QTest::mouseClick(drop_down->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(drop_down, Qt::LeftButton);
     QAbstractItemView* view = drop_down->view();
     ASSERT_TRUE(view->isVisible()) << "a click did not open the choices";
     // Highlight the choice as the pointer would and take it with Enter: a

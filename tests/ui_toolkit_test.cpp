@@ -3,13 +3,22 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <functional>
 #include <numeric>
+#include <stdexcept>
 
+#include "app/ui/busy_cursor.h"
 #include "app/ui/choice_box.h"
 #include "app/ui/equal_share_header.h"
 #include "app/ui/natural_share_layout.h"
@@ -52,9 +61,71 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"DownAtTheBottom", "2000", Qt::Key_Down, "2000"},
                       ArrowCase{"DownFromAboveTheRange", "2150", Qt::Key_Down, "2100"},
                       ArrowCase{"UpFromBelowTheRange", "1990", Qt::Key_Up, "2000"},
+                      ArrowCase{"UpFromAboveTheRange", "2150", Qt::Key_Up, "2100"},
+                      ArrowCase{"DownFromBelowTheRange", "1990", Qt::Key_Down, "2000"},
+                      ArrowCase{"PageUpFromAboveTheRange", "2150", Qt::Key_PageUp, "2100"},
                       ArrowCase{"UpFromFullWidthDigits", "２０２６", Qt::Key_Up, "2027"},
                       ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Collects the parts of a widget that are painted.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+QRect arrow_rect(const QAbstractSpinBox& box, QStyle::SubControl arrow) {
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.frame = box.hasFrame();
+    option.subControls = QStyle::SC_All;
+    return box.style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, &box);
+}
+
+TEST(RangeSpinBox, ArrowsArePaintedAgainWhenTheTextChanges) {
+    const std::vector<std::pair<const char*, std::function<void(RangeSpinBox&)>>> changes = {
+        {"set by the program", [](RangeSpinBox& box) { box.set_text(QStringLiteral("5")); }},
+        {"typed", [](RangeSpinBox& box) { type_into(&box, QStringLiteral("5")); }},
+    };
+    for (const auto& [how, change] : changes) {
+        RangeSpinBox box(1, 31);
+        box.set_text(QStringLiteral("1"));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        PaintedRegion painted(&box);
+        change(box);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(painted.region.contains(arrow_rect(box, QStyle::SC_SpinBoxDown))) << how;
+        EXPECT_TRUE(painted.region.contains(arrow_rect(box, QStyle::SC_SpinBoxUp))) << how;
+    }
+}
+
+TEST(RangeSpinBox, ScreenReadersGetTheTypedValueAndTheRange) {
+    RangeSpinBox box(2000, 2100);
+    box.set_text(QStringLiteral(" 2026 "));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toLongLong(), 2026);
+    EXPECT_EQ(value->minimumValue().toLongLong(), 2000);
+    EXPECT_EQ(value->maximumValue().toLongLong(), 2100);
+    EXPECT_EQ(value->minimumStepSize().toLongLong(), 1);
+    box.set_text(QStringLiteral("20a6"));
+    EXPECT_FALSE(value->currentValue().isValid());
+    value->setCurrentValue(2030);
+    EXPECT_EQ(box.text(), QStringLiteral("2030"));
+}
 
 TEST(RangeSpinBox, KeepsTypedTextOutsideTheRangeAndNoNumbersAlike) {
     QWidget window;
@@ -72,6 +143,18 @@ TEST(RangeSpinBox, KeepsTypedTextOutsideTheRangeAndNoNumbersAlike) {
         QTest::keyClick(other, Qt::Key_A);
         EXPECT_EQ(box->text(), typed);
     }
+}
+
+TEST(BusyCursor, ShowsTheBusyCursorWhileItLivesAlsoWhenTheWorkFails) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    try {
+        const BusyCursor busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(ChoiceBox, ShowsAnyTextThatTheProgramSets) {
@@ -100,6 +183,99 @@ TEST(ChoiceBox, LetsTheUserPickButNotType) {
     EXPECT_EQ(box.text(), QString());
     pick(&box, QStringLiteral("3"));
     EXPECT_EQ(box.text(), QStringLiteral("3"));
+}
+
+const QStringList JOBS{QStringLiteral("관장"), QStringLiteral("관리직"),
+                       QStringLiteral("사무국장")};
+
+struct KeyCase {
+    const char* name;
+    std::function<void(ChoiceBox&)> keys;
+    bool opens;
+    QString shown;  // when it does not open
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChoiceBoxKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ChoiceBoxKeys, WorkItAsAPlainDropDown) {
+    ChoiceBox box(JOBS);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.set_text(QStringLiteral("원장"));  // no choice
+    box.setFocus();
+    GetParam().keys(box);
+    EXPECT_EQ(box.view()->isVisible(), GetParam().opens);
+    if (!GetParam().opens) {
+        EXPECT_EQ(box.text(), GetParam().shown);
+    }
+    box.hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceBoxKeys,
+    ::testing::Values(
+        KeyCase{"SpaceOpens", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_Space); }, true, {}},
+        KeyCase{"F4Opens", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_F4); }, true, {}},
+        KeyCase{"AltDownOpens",
+                [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_Down, Qt::AltModifier); },
+                true,
+                {}},
+        KeyCase{"TypingPicksByTheFirstLetter",
+                [](ChoiceBox& b) {
+                    // QTest's own typing knows ASCII only.
+                    QTest::sendKeyEvent(QTest::Press, &b, Qt::Key_unknown, QStringLiteral("사"),
+                                        Qt::NoModifier);
+                },
+                false, QStringLiteral("사무국장")},
+        KeyCase{"HomeGoesToTheFirst",
+                [](ChoiceBox& b) {
+                    QTest::keyClick(&b, Qt::Key_End);
+                    QTest::keyClick(&b, Qt::Key_Home);
+                },
+                false, QStringLiteral("관장")},
+        KeyCase{"EndGoesToTheLast", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_End); }, false,
+                QStringLiteral("사무국장")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChoiceBox, LooksLikeAPlainDropDownAlsoWithATextThatIsNoChoice) {
+    ChoiceBox chosen({QStringLiteral("원장")});
+    chosen.set_text(QStringLiteral("원장"));
+    ChoiceBox set_by_program(JOBS);
+    set_by_program.set_text(QStringLiteral("원장"));
+    for (ChoiceBox* box : {&chosen, &set_by_program}) {
+        EXPECT_FALSE(box->isEditable());
+        EXPECT_EQ(box->findChild<QLineEdit*>(), nullptr);
+        box->setFixedSize(200, box->sizeHint().height());
+    }
+    ASSERT_EQ(chosen.currentIndex(), 0);
+    ASSERT_EQ(set_by_program.currentIndex(), -1);
+    EXPECT_EQ(chosen.grab().toImage(), set_by_program.grab().toImage());
+}
+
+TEST(ChoiceBox, ScreenReadersCannotWriteItsText) {
+    ChoiceBox box(JOBS);
+    box.set_text(QStringLiteral("원장"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->state().editable);
+    accessible->setText(QAccessible::Value, QStringLiteral("x"));
+    std::vector<QAccessibleInterface*> parts{accessible};
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        parts.push_back(accessible->child(i));
+    }
+    for (QAccessibleInterface* part : parts) {
+        ASSERT_NE(part, nullptr);
+        if (QAccessibleEditableTextInterface* editable = part->editableTextInterface()) {
+            editable->insertText(0, QStringLiteral("x"));
+            editable->replaceText(0, 1, QStringLiteral("y"));
+        }
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("원장"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("원장"));
 }
 
 TEST(ChoiceBox, NewChoicesKeepTheShownText) {
@@ -162,19 +338,62 @@ TEST(RecordList, ReportsTheSelectionInListOrder) {
 }
 
 TEST(RecordList, NaturalHeightHoldsItsRows) {
-    for (const int rows : {6, 7}) {
-        RecordList list({{QStringLiteral("name"), 100}}, rows);
-        for (int i = 0; i < rows; ++i) {
-            list.add_row({QString::number(i)}, i);
+    // Rows of digits, and rows in the script of the headings, whose glyphs
+    // may come from a taller fallback font.
+    const std::vector<std::pair<QString, std::function<QString(int)>>> contents = {
+        {QStringLiteral("name"), [](int i) { return QString::number(i); }},
+        {QStringLiteral("이름"), [](int i) { return QStringLiteral("김하늘%1 관장").arg(i); }},
+    };
+    for (const auto& [heading, cell] : contents) {
+        for (const int rows : {6, 7}) {
+            const std::string what = heading.toStdString() + ", " + std::to_string(rows) + " rows";
+            RecordList list({{heading, 100}}, rows);
+            for (int i = 0; i < rows; ++i) {
+                list.add_row({cell(i)}, i);
+            }
+            list.resize(list.sizeHint());
+            list.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+            EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << what;
+            // Exactly that many rows: no part of another one fits.
+            EXPECT_EQ(list.viewport()->height(),
+                      rows * list.visualItemRect(list.topLevelItem(0)).height())
+                << what;
+            list.add_row({QStringLiteral("one more")}, rows);
+            QCoreApplication::processEvents();
+            EXPECT_GT(list.verticalScrollBar()->maximum(), 0) << what;
         }
-        list.resize(list.sizeHint());
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << rows << " rows";
-        list.add_row({QStringLiteral("one more")}, rows);
-        QCoreApplication::processEvents();
-        EXPECT_GT(list.verticalScrollBar()->maximum(), 0) << rows << " rows";
     }
+}
+
+// The text of the tooltip shown now, as the user reads it.
+QString shown_tooltip() {
+    if (!QToolTip::isVisible()) {
+        return QString();
+    }
+    QTextDocument document;
+    document.setHtml(QToolTip::text());
+    return document.toPlainText();
+}
+
+TEST(RecordList, CellCutShortShowsItsWholeTextAsATooltip) {
+    const QString long_name = QStringLiteral("<b>김하늘</b> & 아주  긴 이름을 가진 직원");
+    RecordList list({{QStringLiteral("이름"), 80}, {QStringLiteral("직종"), 80}}, 6);
+    list.add_row({QStringLiteral("김"), long_name}, 1);
+    list.resize(list.sizeHint());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const auto ask_tip = [&list](int column) {
+        const QRect cell =
+            list.visualRect(list.model()->index(0, column)).intersected(list.viewport()->rect());
+        QHelpEvent event(QEvent::ToolTip, cell.center(),
+                         list.viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list.viewport(), &event);
+    };
+    ask_tip(0);
+    EXPECT_EQ(shown_tooltip(), QString()) << "a whole text has no tooltip";
+    ask_tip(1);
+    EXPECT_EQ(shown_tooltip(), long_name);
 }
 
 // A widget that wants a fixed natural height.

@@ -16,7 +16,7 @@ namespace hobong {
 
 namespace {
 
-constexpr int kBoxPadding = 8;
+constexpr int BOX_PADDING = 8;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ QGroupBox* App::_add_box(const QString& caption, NaturalShareLayout::Edge edge,
                          const QMargins& margins, bool grows) {
     auto* box = new QGroupBox(caption, this);
     auto* inner = new QVBoxLayout(box);
-    inner->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
+    inner->setContentsMargins(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING);
     layout_->add(box, edge, margins, grows);
     return box;
 }

@@ -7,6 +7,10 @@
 
 namespace hobong {
 
+// A plain (not editable) combo box, so it looks and is worked like one:
+// Space, F4 or Alt+Down open it, typing picks by the first letters, Home and
+// End go to the first and last choice. A text that is no choice is shown
+// while no choice is current.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 
@@ -16,10 +20,14 @@ public:
     // Replaces the choices; the shown text stays.
     void set_choices(const QStringList& choices);
     void set_text(const QString& text);
-    QString text() const { return currentText(); }
+    // The shown text: the current choice or the text the program set.
+    QString text() const { return text_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+
+private:
+    QString text_;
 };
 
 }  // namespace hobong

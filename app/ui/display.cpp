@@ -10,14 +10,14 @@ namespace hobong {
 namespace {
 
 // Jobs that are not among JOB_TYPES sort after all of them.
-constexpr int kUnknownJobPosition = 999;
+constexpr int UNKNOWN_JOB_POSITION = 999;
 
 int job_position(const QString& job) {
     const qsizetype position = JOB_TYPES.indexOf(job);
-    return position < 0 ? kUnknownJobPosition : static_cast<int>(position);
+    return position < 0 ? UNKNOWN_JOB_POSITION : static_cast<int>(position);
 }
 
-const QString kArrow = QStringLiteral(" → ");
+const QString ARROW = QStringLiteral(" → ");
 
 }  // namespace
 
@@ -75,11 +75,11 @@ QString employee_label(const EmployeeRecord& employee) {
 }
 
 QString step_change(std::int64_t before, std::int64_t after) {
-    return QStringLiteral("%1호봉").arg(before) + kArrow + QStringLiteral("%1호봉").arg(after);
+    return QStringLiteral("%1호봉").arg(before) + ARROW + QStringLiteral("%1호봉").arg(after);
 }
 
 QString salary_change(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
-    return won(before) + kArrow + won(after);
+    return won(before) + ARROW + won(after);
 }
 
 }  // namespace hobong

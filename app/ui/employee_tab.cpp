@@ -15,6 +15,7 @@
 #include "app/ui/command_guard.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/display.h"
+#include "app/ui/form_scroll_area.h"
 #include "app/ui/look.h"
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
@@ -23,7 +24,43 @@ namespace hobong {
 
 namespace {
 
-constexpr int kListRows = 7;
+constexpr int LIST_ROWS = 7;
+
+// A column of the employee list: its heading, its width at the start and the
+// text it shows for an employee.
+struct EmployeeColumn {
+    ListColumn column;
+    QString (*cell)(const EmployeeRecord& employee);
+};
+
+const std::vector<EmployeeColumn> EMPLOYEE_COLUMNS = {
+    {{QStringLiteral("이름"), 100}, [](const EmployeeRecord& e) { return e.name; }},
+    {{QStringLiteral("직종"), 150}, [](const EmployeeRecord& e) { return e.job; }},
+    {{QStringLiteral("승급월"), 60},
+     [](const EmployeeRecord& e) { return QString::number(e.raise_month); }},
+    {{QStringLiteral("기준연월"), 90},
+     [](const EmployeeRecord& e) {
+         return QStringLiteral("%1.%2").arg(e.base_year).arg(e.base_month, 2, 10, QLatin1Char('0'));
+     }},
+    {{QStringLiteral("현재호봉"), 70},
+     [](const EmployeeRecord& e) { return QString::number(e.base_step); }},
+};
+
+std::vector<ListColumn> list_columns() {
+    std::vector<ListColumn> columns;
+    for (const EmployeeColumn& each : EMPLOYEE_COLUMNS) {
+        columns.push_back(each.column);
+    }
+    return columns;
+}
+
+QStringList list_cells(const EmployeeRecord& employee) {
+    QStringList cells;
+    for (const EmployeeColumn& each : EMPLOYEE_COLUMNS) {
+        cells << each.cell(employee);
+    }
+    return cells;
+}
 
 }  // namespace
 
@@ -32,12 +69,7 @@ EmployeeTab::EmployeeTab(QGroupBox* master, App& app) : QWidget(master), app(app
     columns->setContentsMargins(8, 8, 8, 8);
     columns->setSpacing(0);
 
-    list = new RecordList({{QStringLiteral("이름"), 100},
-                           {QStringLiteral("직종"), 150},
-                           {QStringLiteral("승급월"), 60},
-                           {QStringLiteral("기준연월"), 90},
-                           {QStringLiteral("현재호봉"), 70}},
-                          kListRows, this);
+    list = new RecordList(list_columns(), LIST_ROWS, this);
     auto* heading =
         new QLabel(QStringLiteral("직원 목록 (한 줄 클릭 → 오른쪽에서 수정/삭제)"), this);
     heading->setBuddy(list);
@@ -123,14 +155,17 @@ QWidget* EmployeeTab::_build_form_box() {
     buttons->addWidget(delete_button);
     buttons->addStretch(1);
 
+    // The buttons stand along the box's bottom, at least 12 pixels below the
+    // form.
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(12, 12, 12, 12);
     inner->setSpacing(0);
     inner->addLayout(form);
     inner->addSpacing(12);
-    inner->addLayout(buttons);
     inner->addStretch(1);
-    return box;
+    inner->addLayout(buttons);
+    // Where the area is lower than the form, the form scrolls.
+    return new FormScrollArea(box, this);
 }
 
 void EmployeeTab::refresh() {
@@ -138,12 +173,7 @@ void EmployeeTab::refresh() {
     _emp_by_id.clear();
     for (const EmployeeRecord& employee : sort_by_job(db.list_employees())) {
         _emp_by_id.insert(employee.id, employee);
-        list->add_row({employee.name, employee.job, QString::number(employee.raise_month),
-                       QStringLiteral("%1.%2")
-                           .arg(employee.base_year)
-                           .arg(employee.base_month, 2, 10, QLatin1Char('0')),
-                       QString::number(employee.base_step)},
-                      employee.id);
+        list->add_row(list_cells(employee), employee.id);
     }
 }
 

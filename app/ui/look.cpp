@@ -60,6 +60,10 @@ void set_width_in_chars(QAbstractSpinBox* spin_box, int chars) {
             .width());
 }
 
+int line_height(const QWidget* widget, const QString& sample) {
+    return widget->fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, sample).height();
+}
+
 void set_text_colour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -23,6 +23,10 @@ void set_width_in_chars(QLineEdit* entry, int chars);
 void set_width_in_chars(QComboBox* drop_down, int chars);
 void set_width_in_chars(QAbstractSpinBox* spin_box, int chars);
 
+// The height of one line of sample as widget draws it, in its font and the
+// fallback fonts that the sample's script takes, which may be taller.
+int line_height(const QWidget* widget, const QString& sample);
+
 // Colours the text of a label, such as QColor("#a00").
 void set_text_colour(QLabel* label, const QColor& colour);
 

@@ -21,11 +21,11 @@ namespace hobong {
 
 namespace {
 
-constexpr int kFirstYear = 2000;
-constexpr int kLastYear = 2100;
-constexpr int kResultRows = 6;
+constexpr int FIRST_YEAR = 2000;
+constexpr int LAST_YEAR = 2100;
+constexpr int RESULT_ROWS = 6;
 
-const QString kUploadFirst = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
+const QString UPLOAD_FIRST = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
 
 // A bar of controls laid out from the left (see control_row).
 QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
@@ -36,7 +36,7 @@ QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
 }
 
 RangeSpinBox* make_year_box() {
-    auto* box = new RangeSpinBox(kFirstYear, kLastYear);
+    auto* box = new RangeSpinBox(FIRST_YEAR, LAST_YEAR);
     box->set_text(QString::number(QDate::currentDate().year()));
     set_width_in_chars(box, 8);
     return box;
@@ -56,20 +56,21 @@ QuerySection::QuerySection(QGroupBox* master, App& app) : QWidget(master), db(ap
                                  {QStringLiteral("승급월"), 70},
                                  {QStringLiteral("호봉"), 170},
                                  {QStringLiteral("기본급"), 280}},
-                                kResultRows, this);
+                                RESULT_ROWS, this);
     month_result = new RecordList({{QStringLiteral("이름"), 120},
                                    {QStringLiteral("직종"), 170},
                                    {QStringLiteral("호봉"), 160},
                                    {QStringLiteral("기본급"), 240}},
-                                  kResultRows, this);
+                                  RESULT_ROWS, this);
     // The lists have no heading of their own; the box's caption names them.
     emp_result->setAccessibleName(master->title());
     month_result->setAccessibleName(master->title());
 
     hint = new QLabel(this);
     hint->setContentsMargins(0, 6, 0, 0);
-    // One line high even while empty, so the area keeps its height.
-    hint->setMinimumHeight(6 + hint->fontMetrics().height());
+    // One line of its messages high even while empty, so the area keeps its
+    // height.
+    hint->setMinimumHeight(6 + line_height(hint, UPLOAD_FIRST));
     set_text_colour(hint, QColor(QStringLiteral("#a00")));
 
     column->addWidget(emp_bar);
@@ -83,16 +84,17 @@ QuerySection::QuerySection(QGroupBox* master, App& app) : QWidget(master), db(ap
 }
 
 QWidget* QuerySection::_build_mode_bar() {
-    month_mode_button = new QRadioButton(QStringLiteral("월별 조회"));
-    emp_mode_button = new QRadioButton(QStringLiteral("직원별 조회"));
+    month_mode_button = new PressRadioButton(QStringLiteral("월별 조회"));
+    emp_mode_button = new PressRadioButton(QStringLiteral("직원별 조회"));
     month_mode_button->setChecked(true);
     auto* group = new QButtonGroup(this);
     group->addButton(month_mode_button);
     group->addButton(emp_mode_button);
-    // clicked, not toggled: a press on the mode already chosen counts too.
-    connect_command(month_mode_button, &QRadioButton::clicked, this,
+    // clicked, not toggled: a press on the mode already chosen counts too,
+    // and every kind of press clicks.
+    connect_command(month_mode_button, &PressRadioButton::clicked, this,
                     [this] { _set_mode(QStringLiteral("month")); });
-    connect_command(emp_mode_button, &QRadioButton::clicked, this,
+    connect_command(emp_mode_button, &PressRadioButton::clicked, this,
                     [this] { _set_mode(QStringLiteral("emp")); });
     return make_bar(this, {month_mode_button, emp_mode_button}, {12}, QMargins(0, 0, 0, 0));
 }
@@ -187,7 +189,7 @@ void QuerySection::run_emp() {
         return;
     }
     if (!db.has_table()) {
-        hint->setText(kUploadFirst);
+        hint->setText(UPLOAD_FIRST);
         return;
     }
     const std::optional<std::int64_t> cap = db.max_step(employee.job);
@@ -206,7 +208,7 @@ void QuerySection::run_month() {
     }
     month_result->clear();
     if (!db.has_table()) {
-        hint->setText(kUploadFirst);
+        hint->setText(UPLOAD_FIRST);
         return;
     }
     hint->clear();

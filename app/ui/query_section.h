@@ -5,11 +5,11 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
 
 #include "app/db.h"
+#include "app/ui/press_radio_button.h"
 
 class QGroupBox;
 
@@ -37,8 +37,8 @@ public:
 
     QString mode = QStringLiteral("month");
 
-    QRadioButton* month_mode_button;
-    QRadioButton* emp_mode_button;
+    PressRadioButton* month_mode_button;
+    PressRadioButton* emp_mode_button;
     QWidget* emp_bar;
     ChoiceBox* emp_selector;
     RangeSpinBox* emp_year;

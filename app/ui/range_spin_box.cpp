@@ -1,5 +1,6 @@
 #include "app/ui/range_spin_box.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -8,16 +9,43 @@
 namespace hobong {
 
 RangeSpinBox::RangeSpinBox(std::int64_t minimum, std::int64_t maximum, QWidget* parent)
-    : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {}
+    : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {
+    connect(lineEdit(), &QLineEdit::textChanged, this, &RangeSpinBox::_on_text_changed);
+}
 
 void RangeSpinBox::set_text(const QString& text) {
     lineEdit()->setText(text);
 }
 
+std::optional<std::int64_t> RangeSpinBox::_number() const {
+    return read_whole_number(text());
+}
+
+QVariant RangeSpinBox::value() const {
+    const std::optional<std::int64_t> number = _number();
+    return number ? QVariant(qlonglong(*number)) : QVariant();
+}
+
+void RangeSpinBox::set_value(const QVariant& value) {
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (ok) {
+        set_text(QString::number(number));
+    }
+}
+
+void RangeSpinBox::_on_text_changed() {
+    // The entry repaints only itself; the arrows' enabled state follows the
+    // text, also text that the program sets.
+    update();
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
+}
+
 void RangeSpinBox::stepBy(int steps) {
     // Text that is no number starts over at the lower end; a number outside
     // the range is brought back into it.
-    const std::optional<std::int64_t> current = read_whole_number(text());
+    const std::optional<std::int64_t> current = _number();
     std::int64_t wanted = minimum_;
     if (current) {
         wanted = steps > 0 ? (*current > maximum_ - steps ? maximum_ : *current + steps)
@@ -34,15 +62,14 @@ QValidator::State RangeSpinBox::validate(QString&, int&) const {
 void RangeSpinBox::fixup(QString&) const {}
 
 QAbstractSpinBox::StepEnabled RangeSpinBox::stepEnabled() const {
-    const auto value = read_whole_number(text());
-    if (!value) {
-        return StepUpEnabled | StepDownEnabled;
-    }
+    // Only an arrow that would leave the value where it is is off; from
+    // outside the range both arrows lead back into it.
+    const std::optional<std::int64_t> value = _number();
     StepEnabled enabled = StepNone;
-    if (*value < maximum_) {
+    if (!value || *value != maximum_) {
         enabled |= StepUpEnabled;
     }
-    if (*value > minimum_) {
+    if (!value || *value != minimum_) {
         enabled |= StepDownEnabled;
     }
     return enabled;

@@ -3,17 +3,33 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace hobong {
 
 class RangeSpinBox : public QAbstractSpinBox {
     Q_OBJECT
+    // What screen readers are told (Qt's accessibility reads these names):
+    // the typed number, or none, and the arrows' range.
+    Q_PROPERTY(QVariant value READ value WRITE set_value)
+    Q_PROPERTY(qlonglong minimum READ minimum CONSTANT)
+    Q_PROPERTY(qlonglong maximum READ maximum CONSTANT)
+    Q_PROPERTY(qlonglong stepSize READ step_size CONSTANT)
 
 public:
     RangeSpinBox(std::int64_t minimum, std::int64_t maximum, QWidget* parent = nullptr);
 
     void set_text(const QString& text);
+
+    // The text as a whole number, or an invalid QVariant when it is none.
+    QVariant value() const;
+    // Shows the number (a value that is no whole number changes nothing).
+    void set_value(const QVariant& value);
+    qlonglong minimum() const { return minimum_; }
+    qlonglong maximum() const { return maximum_; }
+    static qlonglong step_size() { return 1; }
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
@@ -23,6 +39,9 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
+    std::optional<std::int64_t> _number() const;
+    void _on_text_changed();
+
     std::int64_t minimum_;
     std::int64_t maximum_;
 };

@@ -1,8 +1,12 @@
 #include "app/ui/record_list.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
 #include <numeric>
 
 #include "app/ui/equal_share_header.h"
@@ -11,7 +15,29 @@ namespace hobong {
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
+constexpr int ID_ROLE = Qt::UserRole;
+
+// Draws cells as usual; a cell whose text is cut short shows the whole text
+// as its tooltip, never read as markup.
+class WholeTextTips : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid()) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        if (sizeHint(option, index).width() <= option.rect.width()) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(),
+                           Qt::convertFromPlainText(index.data(Qt::DisplayRole).toString()),
+                           view->viewport(), option.rect);
+        return true;
+    }
+};
 
 std::vector<int> start_widths(const std::vector<ListColumn>& columns) {
     std::vector<int> widths;
@@ -28,11 +54,15 @@ RecordList::RecordList(const std::vector<ListColumn>& columns, int rows, QWidget
     const std::vector<int> widths = start_widths(columns);
     natural_width_ = std::accumulate(widths.begin(), widths.end(), 0);
     setHeader(new EqualShareHeader(widths, this));
+    setItemDelegate(new WholeTextTips(this));
     QStringList headings;
     for (const ListColumn& column : columns) {
         headings << column.heading;
     }
     setHeaderLabels(headings);
+    // The cells are in the script of the headings, with digits: a line of
+    // both is as high as the rows are drawn, fallback fonts included.
+    sample_text_ = headings.join(QLatin1Char(' ')) + QStringLiteral(" 0123456789");
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -49,7 +79,7 @@ void RecordList::add_row(const QStringList& cells, std::optional<std::int64_t> i
         item->setTextAlignment(column, Qt::AlignCenter);
     }
     if (id) {
-        item->setData(0, kIdRole, QString::number(*id));
+        item->setData(0, ID_ROLE, QString::number(*id));
     }
     addTopLevelItem(item);
 }
@@ -64,7 +94,7 @@ std::vector<std::int64_t> RecordList::selected_ids() const {
             continue;
         }
         bool ok = false;
-        const qlonglong id = item->data(0, kIdRole).toString().toLongLong(&ok);
+        const qlonglong id = item->data(0, ID_ROLE).toString().toLongLong(&ok);
         if (ok) {
             ids.push_back(id);
         }
@@ -73,11 +103,11 @@ std::vector<std::int64_t> RecordList::selected_ids() const {
 }
 
 int RecordList::row_height() const {
-    // What the item delegate asks for one line of text.
+    // What the item delegate asks for one line of the text the list shows.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = QStringLiteral("0");
+    option.text = sample_text_;
     return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
 }
 

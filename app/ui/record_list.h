@@ -34,6 +34,7 @@ private:
 
     int natural_width_;
     int natural_rows_;
+    QString sample_text_;
 };
 
 }  // namespace hobong

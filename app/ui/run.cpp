@@ -9,6 +9,7 @@
 #include "app/ui/app.h"
 #include "app/ui/command_guard.h"
 #include "app/ui/qt_dialogs.h"
+#include "app/ui/startup_failure.h"
 
 namespace hobong {
 
@@ -33,11 +34,9 @@ int run() {
         db = std::make_unique<Database>();
         window = std::make_unique<App>(*db, dialogs);
     } catch (...) {
-        const FailureReport report = describe_current_exception();
-        print_failure(report);
+        print_failure(describe_current_exception());
         // Also in a box, for a clerk who started the program by double-click.
-        dialogs.error(QStringLiteral("오류"), QStringLiteral("프로그램을 시작하지 못했습니다.\n") +
-                                                  QString::fromStdString(report.message));
+        dialogs.error(QStringLiteral("오류"), startup_failure_text(default_db_path()));
         return 1;
     }
 

@@ -10,6 +10,7 @@
 #include "app/db.h"
 #include "app/salary_table.h"
 #include "app/ui/app.h"
+#include "app/ui/busy_cursor.h"
 #include "app/ui/command_guard.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/look.h"
@@ -18,7 +19,7 @@ namespace hobong {
 
 namespace {
 
-const QString kExcelFilter = QStringLiteral("엑셀 파일 (*.xlsx)");
+const QString EXCEL_FILTER = QStringLiteral("엑셀 파일 (*.xlsx)");
 
 // The clerk's description of a workbook failure; the technical cause, when
 // there is one, goes to standard error.
@@ -74,11 +75,12 @@ void SalaryTableTab::refresh() {
 void SalaryTableTab::download_template() {
     const std::optional<QString> path =
         app.dialogs.ask_save_path(QStringLiteral("빈 양식 저장 위치 선택"), QStringLiteral(".xlsx"),
-                                  QStringLiteral("급여테이블_양식.xlsx"), kExcelFilter);
+                                  QStringLiteral("급여테이블_양식.xlsx"), EXCEL_FILTER);
     if (!path) {
         return;
     }
     try {
+        const BusyCursor busy;
         make_template(*path);
     } catch (const std::exception& failure) {
         app.dialogs.error(QStringLiteral("오류"), QStringLiteral("양식을 만들지 못했습니다.\n") +
@@ -93,13 +95,14 @@ void SalaryTableTab::download_template() {
 
 void SalaryTableTab::upload() {
     const std::optional<QString> path =
-        app.dialogs.ask_open_path(QStringLiteral("급여테이블 엑셀 선택"), kExcelFilter);
+        app.dialogs.ask_open_path(QStringLiteral("급여테이블 엑셀 선택"), EXCEL_FILTER);
     if (!path) {
         return;
     }
     QStringList jobs;
     SalaryData salaries;
     try {
+        const BusyCursor busy;
         std::tie(jobs, salaries) = read_table(*path);
     } catch (const std::exception& failure) {
         app.dialogs.error(QStringLiteral("읽기 오류"),
@@ -118,8 +121,11 @@ void SalaryTableTab::upload() {
             return;
         }
     }
-    db.save_salary_table(salaries);
-    db.set_salary_file(QFileInfo(*path).fileName());
+    {
+        const BusyCursor busy;
+        db.save_salary_table(salaries);
+        db.set_salary_file(QFileInfo(*path).fileName());
+    }
     app.dialogs.info(QStringLiteral("완료"), QStringLiteral("급여테이블을 저장했습니다.\n직종 "
                                                             "%1개, 값 %2칸.")
                                                  .arg(jobs.size())

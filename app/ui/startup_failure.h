@@ -1,0 +1,13 @@
+// What the clerk reads when the program cannot start: the failure being
+// handled, told in Korean with the data file's path and what to do about it.
+// The technical report goes to standard error elsewhere.
+#pragma once
+
+#include <QString>
+
+namespace hobong {
+
+// Call only inside a catch block.
+QString startup_failure_text(const QString& data_file);
+
+}  // namespace hobong

@@ -1,0 +1,97 @@
+// The box that a failed start shows: Korean advice naming the data file.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+#include <new>
+
+#include "app/db.h"
+#include "app/store_error.h"
+#include "app/ui/startup_failure.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui_support.h"
+
+namespace hobong {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct StartCase {
+    const char* name;
+    // Fails the start for a data file at the given path.
+    std::function<void(const test::TempDir& dir, const QString& data_file)> fail;
+    QString advice;  // a part of what the box advises
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartupFailure : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartupFailure, NamesTheDataFileAndWhatToDoInKorean) {
+    const test::TempDir dir;
+    const QString data_file = dir.file(QStringLiteral("pay_data.db"));
+    QString text;
+    try {
+        GetParam().fail(dir, data_file);
+        FAIL() << "the start did not fail";
+    } catch (...) {
+        text = startup_failure_text(data_file);
+    }
+    EXPECT_TRUE(text.startsWith(QStringLiteral("프로그램을 시작하지 못했습니다.\n데이터 파일: ") +
+                                data_file + QStringLiteral("\n\n")))
+        << text.toStdString();
+    EXPECT_THAT(text.toStdString(), HasSubstr(GetParam().advice.toStdString()));
+    // Nothing technical: no English words, no path but the data file's.
+    QString rest = text;
+    rest.remove(data_file);
+    EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]|:/"))))
+        << text.toStdString();
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, StartupFailure,
+    ::testing::Values(
+        StartCase{"FileThatIsNoDatabase",
+                  [](const test::TempDir&, const QString& data_file) {
+                      write_file(data_file, "not a database");
+                      Database store(data_file);
+                  },
+                  QStringLiteral("이 프로그램의 데이터 파일이 아니거나 손상되었습니다")},
+        StartCase{"FolderThatCannotBeWritten",
+                  [](const test::TempDir& dir, const QString&) {
+                      Database store(dir.file(QStringLiteral("missing/pay_data.db")));
+                  },
+                  QStringLiteral("이 폴더에 쓸 수 없어")},
+        StartCase{"SeedThatCannotBeCopied",
+                  [](const test::TempDir& dir, const QString& data_file) {
+                      write_file(data_file, "");
+                      ensure_db_seeded(dir.file(QStringLiteral("missing/pay_data.db")), data_file);
+                  },
+                  QStringLiteral("이 폴더에 쓸 수 없어")},
+        StartCase{"StoreInUse",
+                  [](const test::TempDir&, const QString&) {
+                      throw StoreError("SQLITE_BUSY", "database is locked");
+                  },
+                  QStringLiteral("다른 프로그램이 이 파일을 쓰고 있습니다")},
+        StartCase{"DiskFull",
+                  [](const test::TempDir&, const QString&) {
+                      throw StoreError("SQLITE_FULL", "database or disk is full");
+                  },
+                  QStringLiteral("디스크에 빈 공간이 없어")},
+        StartCase{"AnythingElse",
+                  [](const test::TempDir&, const QString&) { throw std::bad_alloc(); },
+                  QStringLiteral("데이터 파일을 열지 못했습니다")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hobong
