@@ -29,4 +29,5 @@ add_test(NAME ui_real_window
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:hobong_packaged>
             $<TARGET_FILE:x11_close_window> $<TARGET_FILE:x11_find_window>
             ${CMAKE_CURRENT_BINARY_DIR}/hobong_packaged_seed/seed_data.db)
-set_tests_properties(ui_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+set_tests_properties(ui_real_window PROPERTIES TIMEOUT 600)
+hobong_skips_by_message(ui_real_window)
