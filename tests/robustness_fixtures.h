@@ -20,6 +20,11 @@ std::string integrity_check(const QString& path);
 // of our own: two processes see the same store when their texts are equal.
 std::string describe_store(const QString& path);
 
+// How long a test waits for the helper before calling it hung: far beyond
+// anything a slow or busy machine takes, so that only a helper that never
+// gets there fails.
+inline constexpr int HANG_GUARD_MS = 300'000;
+
 // The helper's exit code when the store operation it ran failed.
 inline constexpr int WORKER_OPERATION_FAILED = 3;
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int BIG_SEED_MEGABYTES = 200;
 constexpr int KILLS = 10;
-constexpr int WORKER_TIMEOUT_MS = 60'000;
 constexpr qint64 CHUNK_BYTES = 1 << 20;
 
 // A seed store with employees, a salary table and `megabytes` of random
@@ -94,9 +93,9 @@ TEST_F(SeedCopy, KilledCopyNeverLeavesPartialStore) {
     QElapsedTimer copying;
     {
         StoreWorker worker({QStringLiteral("seed"), path_, seed_});
-        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), WORKER_TIMEOUT_MS));
+        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), HANG_GUARD_MS));
         copying.start();
-        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copied"), WORKER_TIMEOUT_MS))
+        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copied"), HANG_GUARD_MS))
             << worker.errors().toStdString();
     }
     const int copy_ms = int(copying.elapsed());
@@ -112,7 +111,7 @@ TEST_F(SeedCopy, KilledCopyNeverLeavesPartialStore) {
     for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill << ", seed " << seed);
         StoreWorker worker({QStringLiteral("seed"), path_, seed_});
-        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), WORKER_TIMEOUT_MS));
+        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), HANG_GUARD_MS));
         QThread::msleep(kill_delay_ms(random));
         worker.kill();
 
@@ -140,9 +139,9 @@ TEST_F(SeedCopy, CopyOutOfSpaceFailsAndLeavesNothing) {
 
     // The helper may write files of at most 1 MiB, as if the disk were full.
     StoreWorker worker({QStringLiteral("seed"), path_, seed_, QString::number(CHUNK_BYTES)});
-    ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), WORKER_TIMEOUT_MS))
+    ASSERT_TRUE(worker.wait_for_line(QStringLiteral("copying"), HANG_GUARD_MS))
         << worker.errors().toStdString();
-    ASSERT_TRUE(worker.wait_for_exit(WORKER_TIMEOUT_MS));
+    ASSERT_TRUE(worker.wait_for_exit(HANG_GUARD_MS));
     EXPECT_EQ(worker.exit_code(), WORKER_OPERATION_FAILED)
         << "the failed copy was not reported as a failure";
     EXPECT_TRUE(store_folder_entries().isEmpty())

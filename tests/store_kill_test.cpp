@@ -2,7 +2,9 @@
 // store holding either the old table or the new one, whole.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <random>
 
 #include "app/db.h"
@@ -15,8 +17,11 @@ namespace hobong::test {
 namespace {
 
 constexpr int KILLS = 40;
-constexpr int MAX_KILL_DELAY_MS = 300;
-constexpr int WORKER_START_TIMEOUT_MS = 10'000;
+// Kills fall at random within the time this many replacements take after the
+// helper is ready, so most land inside one and some after the first.
+constexpr int SAVES_SPANNED = 2;
+// Replacements timed by a first helper before the kills begin.
+constexpr int CALIBRATION_SAVES = 3;
 
 void add_staff(Database& db) {
     db.add_employee(QStringLiteral("김하나"), QStringLiteral("직종1"), 3, 2019, 3, 2);
@@ -34,6 +39,21 @@ int whole_churn_table(const SalaryData& rows, const SalaryData tables[2]) {
     return -1;
 }
 
+// The slowest replacement the helper has reported, in milliseconds.
+long long slowest_save_ms(StoreWorker& worker) {
+    const std::vector<long long> saves = worker.values(QStringLiteral("saved"));
+    return saves.empty() ? 0 : *std::max_element(saves.begin(), saves.end());
+}
+
+// How long one replacement takes on this machine now: the slowest of a
+// helper's first few.
+long long measure_save_ms(const QString& path) {
+    StoreWorker worker({QStringLiteral("churn"), path});
+    EXPECT_TRUE(worker.wait_for_line(QStringLiteral("saved"), HANG_GUARD_MS, CALIBRATION_SAVES))
+        << worker.errors().toStdString();
+    return slowest_save_ms(worker);
+}
+
 TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("pay_data.db"));
@@ -46,23 +66,35 @@ TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
         staff = db.list_employees();
     }
 
+    // A machine that slows down while the test runs stretches the span: it
+    // follows the slowest replacement seen so far, and a kill that came
+    // before any replacement finished shows that one takes at least as long.
+    long long save_ms = measure_save_ms(path);
+    ASSERT_GT(save_ms, 0) << "no replacement was timed";
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> kill_delay_ms(0, MAX_KILL_DELAY_MS);
-    std::printf("kill delays seeded with %u\n", seed);
+    std::printf("one replacement took up to %lld ms; kill delays seeded with %u\n", save_ms, seed);
 
     int saves_seen = 0;
+    int mid_save = 0;
     int found[2] = {0, 0};
     for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill << ", seed " << seed);
+        std::uniform_int_distribution<long long> kill_delay_ms(0, SAVES_SPANNED * save_ms);
         StoreWorker worker({QStringLiteral("churn"), path});
-        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("ready"), WORKER_START_TIMEOUT_MS))
+        ASSERT_TRUE(worker.wait_for_line(QStringLiteral("ready"), HANG_GUARD_MS))
             << worker.errors().toStdString();
+        QElapsedTimer since_ready;
+        since_ready.start();
         QThread::msleep(kill_delay_ms(random));
         ASSERT_TRUE(worker.running())
             << "the helper ended by itself: " << worker.errors().toStdString();
         worker.kill();
-        saves_seen += worker.count_lines(QStringLiteral("saved"));
+        const int saves = worker.count_lines(QStringLiteral("saved"));
+        saves_seen += saves;
+        mid_save += worker.last_word() == QStringLiteral("saving");
+        save_ms =
+            std::max({save_ms, slowest_save_ms(worker), saves == 0 ? since_ready.elapsed() : 0});
 
         Database db(path);
         ASSERT_EQ(integrity_check(path), "ok");
@@ -71,11 +103,15 @@ TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
         ++found[variant];
         ASSERT_EQ(db.list_employees(), staff);
     }
-    std::printf("%d replacements finished; found table 0 %d times, table 1 %d times\n", saves_seen,
-                found[0], found[1]);
-    // Kills that all came before the first replacement finished would test
-    // little: the helper must have been replacing tables in earnest.
+    std::printf(
+        "%d of %d kills landed inside a replacement; %d replacements finished; found table 0 %d "
+        "times, table 1 %d times\n",
+        mid_save, KILLS, saves_seen, found[0], found[1]);
+    // Kills that all came before the first replacement finished, or between
+    // replacements, would test little: the helper must have been replacing
+    // tables in earnest when it was killed.
     EXPECT_GT(saves_seen, 0);
+    EXPECT_GT(mid_save, KILLS / 2);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Two processes on one store: a change that meets the other's write lock
 // waits about five seconds, fails as SQLITE_BUSY and leaves nothing behind.
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <cstdio>
 #include <functional>
+#include <future>
 
 #include "app/db.h"
 #include "tests/robustness_fixtures.h"
@@ -14,13 +17,28 @@
 namespace hobong::test {
 namespace {
 
-constexpr int LOCK_HOLD_MS = 7'000;
-constexpr int WORKER_TIMEOUT_MS = 20'000;
-// The store waits 5 s for a lock; scheduling may stretch that a little.
-constexpr qint64 MIN_WAIT_MS = 4'500;
-constexpr qint64 MAX_WAIT_MS = 6'500;
+// The store waits this long for another's lock.
+constexpr int BUSY_TIMEOUT_MS = 5'000;
+
+// How long a plain connection that waits the busy timeout for the write lock
+// takes to give up, timed on a thread of its own while the change waits for
+// the same lock: what a five-second wait takes on this machine, under its
+// load at that moment. -1 when it got the lock.
+qint64 plain_wait_ms(const QString& path) {
+    SQLite::Database connection(path.toStdString(), SQLite::OPEN_READWRITE, BUSY_TIMEOUT_MS);
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        connection.exec("BEGIN IMMEDIATE");
+    } catch (const SQLite::Exception&) {
+        return waited.elapsed();
+    }
+    return -1;
+}
 
 const QString STAFF_NAME = QStringLiteral("김하나");
+// Made before any test runs, so that the timed change is the store's work only.
+const SalaryData REPLACEMENT = churn_table(1);
 
 struct BlockedChange {
     const char* name;
@@ -40,10 +58,12 @@ TEST_P(StoreTwoProcesses, ChangeWaitsFailsBusyAndLeavesNothing) {
     db.add_employee(STAFF_NAME, QStringLiteral("직종1"), 3, 2019, 3, 2);
     db.save_salary_table({{{QStringLiteral("직종1"), 1}, 2'000'000}});
 
-    StoreWorker holder({QStringLiteral("lock"), path, QString::number(LOCK_HOLD_MS)});
-    ASSERT_TRUE(holder.wait_for_line(QStringLiteral("locked"), WORKER_TIMEOUT_MS))
+    // The holder keeps the lock until its input is closed.
+    StoreWorker holder({QStringLiteral("lock"), path, QString::number(HANG_GUARD_MS)});
+    ASSERT_TRUE(holder.wait_for_line(QStringLiteral("locked"), HANG_GUARD_MS))
         << holder.errors().toStdString();
 
+    std::future<qint64> plain_wait = std::async(std::launch::async, plain_wait_ms, path);
     QElapsedTimer waited;
     waited.start();
     try {
@@ -52,11 +72,17 @@ TEST_P(StoreTwoProcesses, ChangeWaitsFailsBusyAndLeavesNothing) {
     } catch (const StoreError& error) {
         EXPECT_EQ(error.name(), "SQLITE_BUSY") << error.what();
     }
-    EXPECT_GE(waited.elapsed(), MIN_WAIT_MS);
-    EXPECT_LE(waited.elapsed(), MAX_WAIT_MS);
+    const qint64 change_ms = waited.elapsed();
+    const qint64 plain_ms = plain_wait.get();
+    std::printf("the change gave up after %lld ms, a plain connection after %lld ms\n",
+                static_cast<long long>(change_ms), static_cast<long long>(plain_ms));
+    ASSERT_GT(plain_ms, 0) << "the plain connection took the lock";
+    EXPECT_GE(change_ms, BUSY_TIMEOUT_MS * 9 / 10) << "gave up without waiting for the lock";
+    EXPECT_LE(change_ms, plain_ms * 6 / 5) << "waited longer than the busy timeout";
     EXPECT_TRUE(holder.running()) << "the lock was released before the change gave up";
 
-    ASSERT_TRUE(holder.wait_for_exit(WORKER_TIMEOUT_MS));
+    holder.close_input();
+    ASSERT_TRUE(holder.wait_for_exit(HANG_GUARD_MS));
     ASSERT_EQ(holder.exit_code(), 0) << holder.errors().toStdString();
     const QString holder_view = holder.output().section(QStringLiteral("committed\n"), 1);
     EXPECT_EQ(holder_view.toStdString(), describe_store(path));
@@ -77,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                       QStringLiteral("직종1"), 5, 2020, 1, 1);
                                   }},
                     BlockedChange{"save_salary_table",
-                                  [](Database& db) { db.save_salary_table(churn_table(1)); }}),
+                                  [](Database& db) { db.save_salary_table(REPLACEMENT); }}),
     [](const testing::TestParamInfo<BlockedChange>& info) { return std::string(info.param.name); });
 
 }  // namespace

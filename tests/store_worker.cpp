@@ -1,12 +1,16 @@
 // A second process on a store, driven by the crash-safety tests: it replaces
 // the salary table without end, holds a write lock, or copies a seed, and
-// reports each stage as one line on standard output.
+// reports each stage as one line on standard output ("WORD" or "WORD VALUE").
 //
-//   hobong_store_worker churn PATH              saves churn tables 1, 0, 1, ... until killed
-//   hobong_store_worker lock PATH MILLISECONDS  holds a write transaction, then commits
+//   hobong_store_worker churn PATH              saves churn tables 1, 0, 1, ... until killed;
+//                                               "saving" before each save, "saved MS" after
+//   hobong_store_worker lock PATH MILLISECONDS  holds a write transaction until its standard
+//                                               input closes (at most MILLISECONDS), commits
 //   hobong_store_worker seed PATH SEED [BYTES]  ensure_db_seeded, files limited to BYTES
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +21,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/db.h"
@@ -39,21 +42,45 @@ QString path_argument(const std::string& text) {
 }
 
 // Replaces the salary table again and again, alternating the two churn
-// tables, so that a kill at any moment can fall inside a replacement.
+// tables, so that a kill at any moment can fall inside a replacement. Each
+// save reports how long it took, so the test can time its kills to this
+// machine.
 int churn(const Arguments& args) {
     hobong::Database db(path_argument(args.at(0)));
     const hobong::SalaryData tables[] = {hobong::test::churn_table(0),
                                          hobong::test::churn_table(1)};
     report("ready");
     for (int variant = 1;; variant = 1 - variant) {
+        report("saving");
+        const auto start = std::chrono::steady_clock::now();
         db.save_salary_table(tables[variant]);
-        report("saved");
+        const auto took = std::chrono::steady_clock::now() - start;
+        report("saved " +
+               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
+}
+
+// Waits until standard input reaches its end (the test closes it), or at
+// most `milliseconds`.
+void wait_for_end_of_input(long long milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    char buffer[64];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (left.count() <= 0 || poll(&input, 1, int(left.count())) <= 0 ||
+            read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            return;
+        }
     }
 }
 
 // Takes the write lock on its own connection, adds one employee inside that
-// transaction, keeps it open for the given time, commits, and then prints
-// what it sees in the store.
+// transaction, keeps it open until told (or the given time has passed, so
+// that a test that never gives up is not left waiting for ever), commits,
+// and then prints what it sees in the store.
 int hold_lock(const Arguments& args) {
     const QString path = path_argument(args.at(0));
     SQLite::Database connection(path.toStdString(), SQLite::OPEN_READWRITE);
@@ -65,7 +92,7 @@ int hold_lock(const Arguments& args) {
     insert.bind(2, "직종1");
     insert.exec();
     report("locked");
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(args.at(1))));
+    wait_for_end_of_input(std::stoll(args.at(1)));
     connection.exec("COMMIT");
     report("committed");
     std::printf("%s", hobong::test::describe_store(path).c_str());

@@ -22,9 +22,13 @@ hobong_embed_seed(hobong_packaged)
 # Asks a window to close the way a window manager's close button does.
 add_executable(x11_close_window x11_close_window.c)
 target_link_libraries(x11_close_window PRIVATE X11::X11 hobong_warnings)
+# Finds a shown window by its title in both title properties.
+add_executable(x11_find_window x11_find_window.c)
+target_link_libraries(x11_find_window PRIVATE X11::X11 hobong_warnings)
 
 add_test(NAME ui_real_window
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:hobong_packaged>
-            $<TARGET_FILE:x11_close_window>
+            $<TARGET_FILE:x11_close_window> $<TARGET_FILE:x11_find_window>
             ${CMAKE_CURRENT_BINARY_DIR}/hobong_packaged_seed/seed_data.db)
-set_tests_properties(ui_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(ui_real_window PROPERTIES TIMEOUT 600)
+hobong_skips_by_message(ui_real_window)

@@ -3,16 +3,23 @@
 # seed store beside itself and opens its window; a close request from the
 # window system ends it with status 0. A store that is no database stops the
 # start with an error box and a non-zero status, and is left as it was.
-# Usage: window_test.sh PACKAGED_PROGRAM CLOSE_HELPER SEED_STORE
+# Windows are found by their titles, read byte for byte from both title
+# properties (x11_find_window), so neither the program's locale nor ours
+# decides whether the Korean title is found.
+# Usage: window_test.sh PACKAGED_PROGRAM CLOSE_HELPER FIND_HELPER SEED_STORE
 set -euo pipefail
 source "$(dirname "$0")/xvfb.sh"
 
 program="$1"
 closer="$2"
-seed="$3"
+finder="$3"
+seed="$4"
 title="호봉·기본급 조회 프로그램"
+# How long to wait for a window or an exit before calling the program hung:
+# far beyond any start, so that only a program that never gets there fails.
+hang_seconds=120
 
-for tool in Xvfb xdotool xprop sqlite3; do
+for tool in Xvfb xprop sqlite3; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (scripts/setup installs it)"
         exit 77
@@ -40,22 +47,27 @@ fail() {
 start_xvfb "$work" || fail "Xvfb did not start"
 pids+=("$XVFB_PID")
 
-# Waits up to 30 s for a visible window with exactly this name; prints its id.
+# Waits for a shown window titled $1 and sets window_id to it; fails when
+# the program ends first or the window does not come within the hang guard.
 wait_for_window() {
-    for _ in $(seq 300); do
-        if id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" &&
-            [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
+    local deadline=$((SECONDS + hang_seconds)) found
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        found=0
+        window_id="$("$finder" "$1" 2>"$work/find.log")" || found=$?
+        case "$found" in
+            0) return 0 ;;
+            3) fail "the window is titled $1 in one of its two title properties only" ;;
+        esac
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
 }
 
-# Waits up to 20 s for the program to end and sets status to its exit status.
+# Waits for the program to end and sets status to its exit status.
 wait_for_exit() {
-    for _ in $(seq 200); do
+    local deadline=$((SECONDS + hang_seconds))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         if ! kill -0 "$pid" 2>/dev/null; then
             status=0
             wait "$pid" || status=$?
@@ -77,15 +89,15 @@ start_program() {
 
 # First start: the seed becomes the store, the window opens.
 start_program "$work/first" first
-window="$(wait_for_window "$title")" || fail "no window titled $title"
+wait_for_window "$title" || fail "no window titled $title"
 store="$work/first/pay_data.db"
 [ -s "$store" ] || fail "no store beside the program"
 [ "$(sqlite3 "$store" .dump)" = "$(sqlite3 "$seed" .dump)" ] || fail "the store is not the seed"
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM salary')" -gt 0 ] || fail "the store has no salaries"
-xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 900 by 640" ||
+xprop -id "$window_id" WM_NORMAL_HINTS | grep -q "minimum size: 900 by 640" ||
     fail "the window system is not told the minimum size"
 
-"$closer" "$window" || fail "the close request was not sent"
+"$closer" "$window_id" || fail "the close request was not sent"
 wait_for_exit || fail "the program did not end after the close request"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
@@ -93,8 +105,8 @@ wait_for_exit || fail "the program did not end after the close request"
 mkdir -p "$work/broken"
 echo "not a database" >"$work/broken/pay_data.db"
 start_program "$work/broken" broken
-box="$(wait_for_window "오류")" || fail "no error box for a broken store"
-"$closer" "$box" || fail "the close request was not sent"
+wait_for_window "오류" || fail "no error box for a broken store"
+"$closer" "$window_id" || fail "the close request was not sent"
 wait_for_exit || fail "the program did not end after its error box"
 [ "$status" -ne 0 ] || fail "a failed start ended with status 0"
 [ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"

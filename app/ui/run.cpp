@@ -3,7 +3,13 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <clocale>
+#include <cstring>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <langinfo.h>
+#endif
 
 #include "app/db.h"
 #include "app/ui/app.h"
@@ -12,6 +18,22 @@
 #include "app/ui/startup_failure.h"
 
 namespace hobong {
+namespace {
+
+// Qt keeps its text in UTF-8 whatever the locale, but hands the window's
+// title to Xlib, which encodes the old-style title property in the C
+// library's character type: in a POSIX locale (LANG unset, or a locale that
+// is not installed) the title's UTF-8 bytes would go out as Latin-1. Called
+// after Qt has set the locale from the environment, before any window.
+void use_utf8_character_type() {
+#ifdef Q_OS_UNIX
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+#endif
+}
+
+}  // namespace
 
 int run() {
     // The program reads no command line; Qt still wants one.
@@ -19,6 +41,7 @@ int run() {
     char program_name[] = "hobong";
     char* argv[] = {program_name, nullptr};
     QApplication application(argc, argv);
+    use_utf8_character_type();
 
     // Qt's own texts in Korean, so the dialog buttons read 예/아니요.
     QTranslator qt_korean;
