@@ -136,6 +136,25 @@ std::optional<std::int64_t> optional_int(const SQLite::Column& column) {
     return column.getInt64();
 }
 
+// The salary table's rows become those of data.
+void write_salary_rows(SQLite::Database& db, const SalaryData& data) {
+    db.exec("DELETE FROM salary");
+    SQLite::Statement insert(db, INSERT_SALARY);
+    for (const auto& [key, salary] : data) {
+        insert.bind(":job", utf8(key.first));
+        insert.bind(":step", key.second);
+        insert.bind(":salary", salary);
+        insert.exec();
+        insert.reset();
+    }
+}
+
+void write_salary_file(SQLite::Database& db, const QString& filename) {
+    SQLite::Statement upsert(db, UPSERT_SALARY_FILE);
+    upsert.bind(":filename", utf8(filename));
+    upsert.exec();
+}
+
 // Column names of a table; none when the table does not exist.
 std::vector<std::string> column_names(SQLite::Database& db, const char* table) {
     SQLite::Statement query(db, SELECT_COLUMN_NAMES);
@@ -346,16 +365,13 @@ void Database::_init_tables() {
 }
 
 void Database::save_salary_table(const SalaryData& data) {
+    write_transaction(_connection(), [&](SQLite::Database& db) { write_salary_rows(db, data); });
+}
+
+void Database::replace_salary_table(const SalaryData& data, const QString& filename) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
-        db.exec("DELETE FROM salary");
-        SQLite::Statement insert(db, INSERT_SALARY);
-        for (const auto& [key, salary] : data) {
-            insert.bind(":job", utf8(key.first));
-            insert.bind(":step", key.second);
-            insert.bind(":salary", salary);
-            insert.exec();
-            insert.reset();
-        }
+        write_salary_rows(db, data);
+        write_salary_file(db, filename);
     });
 }
 
@@ -408,11 +424,8 @@ JobSalaries Database::job_salaries(const QString& job) {
 }
 
 void Database::set_salary_file(const QString& filename) {
-    write_transaction(_connection(), [&](SQLite::Database& db) {
-        SQLite::Statement upsert(db, UPSERT_SALARY_FILE);
-        upsert.bind(":filename", utf8(filename));
-        upsert.exec();
-    });
+    write_transaction(_connection(),
+                      [&](SQLite::Database& db) { write_salary_file(db, filename); });
 }
 
 std::optional<QString> Database::get_salary_file() {

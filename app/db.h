@@ -77,6 +77,9 @@ public:
     [[nodiscard]] ReadTransaction read_transaction();
 
     void save_salary_table(const SalaryData& data);
+    // save_salary_table and set_salary_file in one transaction: an upload
+    // never leaves the new table under the old workbook's name.
+    void replace_salary_table(const SalaryData& data, const QString& filename);
     bool has_table();
     std::optional<std::int64_t> get_salary(const QString& job, std::int64_t step);
     std::optional<std::int64_t> max_step(const QString& job);

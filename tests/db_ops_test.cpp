@@ -167,6 +167,30 @@ TEST_P(Store, FailedSaveLeavesTheOldTableForLaterReadsAndCommits) {
     EXPECT_EQ(read_salary_rows(path_), old_table);
 }
 
+TEST_P(Store, ReplaceStoresTheTableAndItsName) {
+    db_->replace_salary_table(steps_of(DIRECTOR, 1, 3, 3000000), QStringLiteral("첫.xlsx"));
+    const SalaryData second = steps_of(TECHNICIAN, 1, 2, 2000000);
+    db_->replace_salary_table(second, QStringLiteral("둘째.xlsx"));
+    EXPECT_EQ(read_salary_rows(path_), second);
+    EXPECT_EQ(db_->get_salary_file(), QStringLiteral("둘째.xlsx"));
+}
+
+// The name is written after the rows: a failure there must take the rows
+// back with it, or the new table would show under the old workbook's name.
+TEST_P(Store, FailureBetweenTheTableAndItsNameLeavesBothOld) {
+    const SalaryData old_table = steps_of(TECHNICIAN, 1, 5, 2000000);
+    db_->replace_salary_table(old_table, QStringLiteral("이전.xlsx"));
+    other_connection(path_).exec(
+        "CREATE TRIGGER refuse_name BEFORE INSERT ON salary_file "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    EXPECT_THROW(
+        db_->replace_salary_table(steps_of(DIRECTOR, 1, 3, 3000000), QStringLiteral("새.xlsx")),
+        StoreError);
+    EXPECT_EQ(read_salary_rows(path_), old_table);
+    EXPECT_EQ(db_->get_salary_file(), QStringLiteral("이전.xlsx"));
+}
+
 TEST_P(Store, SalaryFileKeepsOneRowWithTheLastName) {
     db_->set_salary_file(QStringLiteral("첫_급여표.xlsx"));
     db_->set_salary_file(QStringLiteral("예시_급여테이블.xlsx"));
@@ -254,6 +278,7 @@ TEST_P(Store, OperationsAfterCloseThrowStoreError) {
     db_->close();
     const std::vector<std::function<void()>> operations = {
         [&] { db_->save_salary_table({}); },
+        [&] { db_->replace_salary_table({}, QStringLiteral("a.xlsx")); },
         [&] { db_->has_table(); },
         [&] { db_->get_salary(DIRECTOR, 1); },
         [&] { db_->max_step(DIRECTOR); },
