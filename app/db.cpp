@@ -11,7 +11,6 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -80,42 +79,19 @@ constexpr const char* UPDATE_EMPLOYEE =
 constexpr const char* DELETE_EMPLOYEE = "DELETE FROM employee WHERE id = :id";
 constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(:table)";
 
-// A read operation's statement and its place among the kept statements.
-struct ReadQuery {
-    std::size_t slot;
-    const char* sql;
-};
-
-constexpr ReadQuery SELECT_HAS_ROWS{0, "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows"};
-constexpr ReadQuery SELECT_SALARY{1, "SELECT salary FROM salary WHERE job = :job AND step = :step"};
-constexpr ReadQuery SELECT_MAX_STEP{2, "SELECT MAX(step) AS max_step FROM salary WHERE job = :job"};
-constexpr ReadQuery SELECT_SALARY_FILE{3, "SELECT filename FROM salary_file WHERE id = 1"};
-constexpr ReadQuery SELECT_EMPLOYEES{4,
-                                     "SELECT id, name, job, raise_month, base_year, base_month, "
-                                     "base_step FROM employee ORDER BY name"};
-constexpr std::size_t READ_QUERY_COUNT = 5;
-
-// One use of a kept statement. It starts reset and without bindings, and is
-// reset again when the use ends, also on an exception: a statement left on a
-// row keeps its read open, and with it the file's shared lock, which would
-// stop every other connection from committing.
-class StatementUse {
-public:
-    explicit StatementUse(SQLite::Statement& statement) : statement_(statement) {
-        statement_.reset();
-        statement_.clearBindings();
-    }
-    // The code returned is that of the last step, whose error has been thrown
-    // already.
-    ~StatementUse() { statement_.tryReset(); }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-    SQLite::Statement* operator->() const { return &statement_; }
-
-private:
-    SQLite::Statement& statement_;
-};
+constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
+constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
+constexpr const char* SELECT_MAX_STEP = "SELECT MAX(step) AS max_step FROM salary WHERE job = :job";
+constexpr const char* SELECT_JOB_SALARIES = "SELECT step, salary FROM salary WHERE job = :job";
+constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHERE id = 1";
+// Equal names come in the order they were added, in both listings, so the
+// employees of one month keep among themselves the order of the whole list.
+constexpr const char* SELECT_EMPLOYEES =
+    "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
+    "ORDER BY name, id";
+constexpr const char* SELECT_EMPLOYEES_RAISING =
+    "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
+    "WHERE raise_month = :month ORDER BY name, id";
 
 // Runs one piece of store work and turns the wrapper's exceptions into
 // StoreError; this is the store's only translation of SQLite failures.
@@ -160,6 +136,25 @@ std::optional<std::int64_t> optional_int(const SQLite::Column& column) {
     return column.getInt64();
 }
 
+// The salary table's rows become those of data.
+void write_salary_rows(SQLite::Database& db, const SalaryData& data) {
+    db.exec("DELETE FROM salary");
+    SQLite::Statement insert(db, INSERT_SALARY);
+    for (const auto& [key, salary] : data) {
+        insert.bind(":job", utf8(key.first));
+        insert.bind(":step", key.second);
+        insert.bind(":salary", salary);
+        insert.exec();
+        insert.reset();
+    }
+}
+
+void write_salary_file(SQLite::Database& db, const QString& filename) {
+    SQLite::Statement upsert(db, UPSERT_SALARY_FILE);
+    upsert.bind(":filename", utf8(filename));
+    upsert.exec();
+}
+
 // Column names of a table; none when the table does not exist.
 std::vector<std::string> column_names(SQLite::Database& db, const char* table) {
     SQLite::Statement query(db, SELECT_COLUMN_NAMES);
@@ -186,6 +181,44 @@ void ensure_current_layout(SQLite::Database& db, const YearLayoutTable& table) {
     if (columns.empty()) {
         db.exec(table.create);
     }
+}
+
+// The employee columns of a statement, found by name once rather than for
+// every row.
+class EmployeeColumns {
+public:
+    explicit EmployeeColumns(const SQLite::Statement& query)
+        : id_(query.getColumnIndex("id")),
+          name_(query.getColumnIndex("name")),
+          job_(query.getColumnIndex("job")),
+          raise_month_(query.getColumnIndex("raise_month")),
+          base_year_(query.getColumnIndex("base_year")),
+          base_month_(query.getColumnIndex("base_month")),
+          base_step_(query.getColumnIndex("base_step")) {}
+
+    EmployeeRecord record(const SQLite::Statement& row) const {
+        return EmployeeRecord{
+            .id = row.getColumn(id_).getInt64(),
+            .name = text_of(row.getColumn(name_)),
+            .job = text_of(row.getColumn(job_)),
+            .raise_month = row.getColumn(raise_month_).getInt64(),
+            .base_year = row.getColumn(base_year_).getInt64(),
+            .base_month = row.getColumn(base_month_).getInt64(),
+            .base_step = row.getColumn(base_step_).getInt64(),
+        };
+    }
+
+private:
+    int id_, name_, job_, raise_month_, base_year_, base_month_, base_step_;
+};
+
+std::vector<EmployeeRecord> employee_rows(SQLite::Statement& query) {
+    const EmployeeColumns columns(query);
+    std::vector<EmployeeRecord> employees;
+    while (query.executeStep()) {
+        employees.push_back(columns.record(query));
+    }
+    return employees;
 }
 
 void bind_employee_fields(SQLite::Statement& statement, const QString& name, const QString& job,
@@ -244,22 +277,6 @@ QString seeded_default_path() {
 
 }  // namespace
 
-struct Database::ReadStatements {
-    explicit ReadStatements(SQLite::Database& db) : db(db) {}
-
-    // The query's statement, prepared when first asked for.
-    StatementUse use(const ReadQuery& query) {
-        std::unique_ptr<SQLite::Statement>& kept = statements[query.slot];
-        if (!kept) {
-            kept = std::make_unique<SQLite::Statement>(db, query.sql);
-        }
-        return StatementUse(*kept);
-    }
-
-    SQLite::Database& db;
-    std::array<std::unique_ptr<SQLite::Statement>, READ_QUERY_COUNT> statements;
-};
-
 QString default_db_path() {
     return QDir(app_base_dir()).filePath(DB_FILE_NAME);
 }
@@ -302,7 +319,6 @@ Database::Database(const QString& path) : path_(path) {
     // SQLite reads the file only at the first statement: a file that is no
     // database fails here, in _init_tables, before anything is written.
     guarded([&] { _init_tables(); }, context);
-    reads_ = std::make_unique<ReadStatements>(*db_);
 }
 
 Database::~Database() {
@@ -310,7 +326,6 @@ Database::~Database() {
 }
 
 void Database::close() {
-    reads_.reset();
     db_.reset();
 }
 
@@ -321,9 +336,21 @@ SQLite::Database& Database::_connection() {
     return *db_;
 }
 
-Database::ReadStatements& Database::_reads() {
-    _connection();  // throws when closed
-    return *reads_;
+// BEGIN takes no lock yet: the first read takes the shared lock, which then
+// holds until the rollback. A read transaction has nothing to commit.
+Database::ReadTransaction::ReadTransaction(Database& store) : store_(store) {
+    SQLite::Database& db = store_._connection();
+    guarded([&] { db.exec("BEGIN"); });
+}
+
+Database::ReadTransaction::~ReadTransaction() {
+    if (store_.db_) {
+        store_.db_->tryExec("ROLLBACK");
+    }
+}
+
+Database::ReadTransaction Database::read_transaction() {
+    return ReadTransaction(*this);
 }
 
 // Each step takes effect by itself; no transaction encloses them.
@@ -338,67 +365,77 @@ void Database::_init_tables() {
 }
 
 void Database::save_salary_table(const SalaryData& data) {
+    write_transaction(_connection(), [&](SQLite::Database& db) { write_salary_rows(db, data); });
+}
+
+void Database::replace_salary_table(const SalaryData& data, const QString& filename) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
-        db.exec("DELETE FROM salary");
-        SQLite::Statement insert(db, INSERT_SALARY);
-        for (const auto& [key, salary] : data) {
-            insert.bind(":job", utf8(key.first));
-            insert.bind(":step", key.second);
-            insert.bind(":salary", salary);
-            insert.exec();
-            insert.reset();
-        }
+        write_salary_rows(db, data);
+        write_salary_file(db, filename);
     });
 }
 
 bool Database::has_table() {
-    ReadStatements& reads = _reads();
+    SQLite::Database& db = _connection();
     return guarded([&] {
-        const StatementUse query = reads.use(SELECT_HAS_ROWS);
-        query->executeStep();
-        return query->getColumn("has_rows").getInt64() != 0;
+        SQLite::Statement query(db, SELECT_HAS_ROWS);
+        query.executeStep();
+        return query.getColumn("has_rows").getInt64() != 0;
     });
 }
 
 std::optional<std::int64_t> Database::get_salary(const QString& job, std::int64_t step) {
-    ReadStatements& reads = _reads();
+    SQLite::Database& db = _connection();
     return guarded([&]() -> std::optional<std::int64_t> {
-        const StatementUse query = reads.use(SELECT_SALARY);
-        query->bind(":job", utf8(job));
-        query->bind(":step", step);
-        if (!query->executeStep()) {
+        SQLite::Statement query(db, SELECT_SALARY);
+        query.bind(":job", utf8(job));
+        query.bind(":step", step);
+        if (!query.executeStep()) {
             return std::nullopt;
         }
-        return optional_int(query->getColumn("salary"));
+        return optional_int(query.getColumn("salary"));
     });
 }
 
 std::optional<std::int64_t> Database::max_step(const QString& job) {
-    ReadStatements& reads = _reads();
+    SQLite::Database& db = _connection();
     return guarded([&] {
-        const StatementUse query = reads.use(SELECT_MAX_STEP);
-        query->bind(":job", utf8(job));
-        query->executeStep();
-        return optional_int(query->getColumn("max_step"));  // NULL when the job has no rows
+        SQLite::Statement query(db, SELECT_MAX_STEP);
+        query.bind(":job", utf8(job));
+        query.executeStep();
+        return optional_int(query.getColumn("max_step"));  // NULL when the job has no rows
+    });
+}
+
+JobSalaries Database::job_salaries(const QString& job) {
+    SQLite::Database& db = _connection();
+    return guarded([&] {
+        SQLite::Statement query(db, SELECT_JOB_SALARIES);
+        query.bind(":job", utf8(job));
+        const int step = query.getColumnIndex("step");
+        const int salary = query.getColumnIndex("salary");
+        JobSalaries salaries;
+        while (query.executeStep()) {
+            salaries.by_step_.emplace(query.getColumn(step).getInt64(),
+                                      query.getColumn(salary).getInt64());
+        }
+        return salaries;
     });
 }
 
 void Database::set_salary_file(const QString& filename) {
-    write_transaction(_connection(), [&](SQLite::Database& db) {
-        SQLite::Statement upsert(db, UPSERT_SALARY_FILE);
-        upsert.bind(":filename", utf8(filename));
-        upsert.exec();
-    });
+    write_transaction(_connection(),
+                      [&](SQLite::Database& db) { write_salary_file(db, filename); });
 }
 
 std::optional<QString> Database::get_salary_file() {
-    ReadStatements& reads = _reads();
+    SQLite::Database& db = _connection();
     return guarded([&]() -> std::optional<QString> {
-        const StatementUse query = reads.use(SELECT_SALARY_FILE);
-        if (!query->executeStep() || query->getColumn("filename").isNull()) {
+        SQLite::Statement query(db, SELECT_SALARY_FILE);
+        if (!query.executeStep() || query.getColumn("filename").isNull()) {
             return std::nullopt;
         }
-        return text_of(query->getColumn("filename"));
+        return text_of(query.getColumn("filename"));
     });
 }
 
@@ -432,23 +469,37 @@ void Database::delete_employee(std::int64_t id) {
 }
 
 std::vector<EmployeeRecord> Database::list_employees() {
-    ReadStatements& reads = _reads();
+    SQLite::Database& db = _connection();
     return guarded([&] {
-        const StatementUse query = reads.use(SELECT_EMPLOYEES);
-        std::vector<EmployeeRecord> employees;
-        while (query->executeStep()) {
-            employees.push_back(EmployeeRecord{
-                .id = query->getColumn("id").getInt64(),
-                .name = text_of(query->getColumn("name")),
-                .job = text_of(query->getColumn("job")),
-                .raise_month = query->getColumn("raise_month").getInt64(),
-                .base_year = query->getColumn("base_year").getInt64(),
-                .base_month = query->getColumn("base_month").getInt64(),
-                .base_step = query->getColumn("base_step").getInt64(),
-            });
-        }
-        return employees;
+        SQLite::Statement query(db, SELECT_EMPLOYEES);
+        return employee_rows(query);
     });
+}
+
+std::vector<EmployeeRecord> Database::list_employees_raising_in(std::int64_t month) {
+    SQLite::Database& db = _connection();
+    return guarded([&] {
+        SQLite::Statement query(db, SELECT_EMPLOYEES_RAISING);
+        query.bind(":month", month);
+        return employee_rows(query);
+    });
+}
+
+// JobSalaries
+
+std::optional<std::int64_t> JobSalaries::max_step() const {
+    if (by_step_.empty()) {
+        return std::nullopt;
+    }
+    return by_step_.rbegin()->first;
+}
+
+std::optional<std::int64_t> JobSalaries::salary(std::int64_t step) const {
+    const auto found = by_step_.find(step);
+    if (found == by_step_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 }  // namespace hobong

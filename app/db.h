@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +32,19 @@ void ensure_db_seeded(const QString& path);
 // copy is never found at path.
 void ensure_db_seeded(const QString& path, const std::optional<QString>& seed_path);
 
+// One job's rows of the salary table, read together (Database::job_salaries).
+class JobSalaries {
+public:
+    // The job's highest step; none when the job has no rows.
+    std::optional<std::int64_t> max_step() const;
+    // The salary at the step; none when the job has no row there.
+    std::optional<std::int64_t> salary(std::int64_t step) const;
+
+private:
+    friend class Database;
+    std::map<std::int64_t, std::int64_t> by_step_;
+};
+
 class Database {
 public:
     // Opens default_db_path(), seeding it first on the first run.
@@ -46,10 +60,31 @@ public:
     // StoreError.
     void close();
 
+    // While one lives, the reads see one state of the store and take its
+    // file lock once, instead of once per read. Ends when destroyed, also on
+    // an exception; no change can be made while one is held.
+    class ReadTransaction {
+    public:
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        friend class Database;
+        explicit ReadTransaction(Database& store);
+        Database& store_;
+    };
+    [[nodiscard]] ReadTransaction read_transaction();
+
     void save_salary_table(const SalaryData& data);
+    // save_salary_table and set_salary_file in one transaction: an upload
+    // never leaves the new table under the old workbook's name.
+    void replace_salary_table(const SalaryData& data, const QString& filename);
     bool has_table();
     std::optional<std::int64_t> get_salary(const QString& job, std::int64_t step);
     std::optional<std::int64_t> max_step(const QString& job);
+    // Every row of the job at once, for look-ups over many employees.
+    JobSalaries job_salaries(const QString& job);
     void set_salary_file(const QString& filename);
     std::optional<QString> get_salary_file();
 
@@ -59,23 +94,20 @@ public:
                          std::int64_t raise_month, std::int64_t base_year, std::int64_t base_month,
                          std::int64_t base_step);
     void delete_employee(std::int64_t id);
+    // Every employee, ordered by name (byte order of UTF-8, that is code-point
+    // order), equal names in the order they were added.
     std::vector<EmployeeRecord> list_employees();
+    // Those of list_employees whose raise month is the given one, in the
+    // same order.
+    std::vector<EmployeeRecord> list_employees_raising_in(std::int64_t month);
 
 private:
     void _init_tables();
     // The open connection; a closed store throws StoreError.
     SQLite::Database& _connection();
 
-    // The statements of the read operations, each prepared on its first use
-    // and kept while the connection is open.
-    struct ReadStatements;
-    ReadStatements& _reads();
-
     QString path_;
     std::unique_ptr<SQLite::Database> db_;
-    // Declared after db_, so the statements are finalized before the
-    // connection closes; close() keeps that order too.
-    std::unique_ptr<ReadStatements> reads_;
 };
 
 }  // namespace hobong

@@ -11,6 +11,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/db.h"
 #include "tests/store_fixtures.h"
@@ -106,6 +108,25 @@ TEST_P(Store, SavedTableAnswersExactLookUps) {
     EXPECT_FALSE(db_->get_salary_file());  // rows without a recorded workbook
 }
 
+// A job read whole answers as the single look-ups do.
+TEST_P(Store, JobReadWholeAnswersAsTheSingleLookUps) {
+    SalaryData data = steps_of(DIRECTOR, 1, 25, 3000000);
+    data[{TECHNICIAN, -3}] = MIN;
+    data[{TECHNICIAN, MAX}] = MAX;
+    data[{TECHNICIAN, 0}] = 0;
+    db_->save_salary_table(data);
+
+    for (const QString& job : {DIRECTOR, TECHNICIAN, QStringLiteral("Clerk")}) {
+        SCOPED_TRACE(job.toStdString());
+        const JobSalaries salaries = db_->job_salaries(job);
+        EXPECT_EQ(salaries.max_step(), db_->max_step(job));
+        for (const std::int64_t step : {MIN, std::int64_t{-3}, std::int64_t{0}, std::int64_t{1},
+                                        std::int64_t{7}, std::int64_t{25}, std::int64_t{26}, MAX}) {
+            EXPECT_EQ(salaries.salary(step), db_->get_salary(job, step)) << "step " << step;
+        }
+    }
+}
+
 TEST_P(Store, LookUpIsCaseSensitive) {
     db_->save_salary_table({{{QStringLiteral("Clerk"), 1}, 100}});
     EXPECT_FALSE(db_->get_salary(QStringLiteral("clerk"), 1));
@@ -144,6 +165,30 @@ TEST_P(Store, FailedSaveLeavesTheOldTableForLaterReadsAndCommits) {
     db_->add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);  // a later commit
     db_->close();
     EXPECT_EQ(read_salary_rows(path_), old_table);
+}
+
+TEST_P(Store, ReplaceStoresTheTableAndItsName) {
+    db_->replace_salary_table(steps_of(DIRECTOR, 1, 3, 3000000), QStringLiteral("첫.xlsx"));
+    const SalaryData second = steps_of(TECHNICIAN, 1, 2, 2000000);
+    db_->replace_salary_table(second, QStringLiteral("둘째.xlsx"));
+    EXPECT_EQ(read_salary_rows(path_), second);
+    EXPECT_EQ(db_->get_salary_file(), QStringLiteral("둘째.xlsx"));
+}
+
+// The name is written after the rows: a failure there must take the rows
+// back with it, or the new table would show under the old workbook's name.
+TEST_P(Store, FailureBetweenTheTableAndItsNameLeavesBothOld) {
+    const SalaryData old_table = steps_of(TECHNICIAN, 1, 5, 2000000);
+    db_->replace_salary_table(old_table, QStringLiteral("이전.xlsx"));
+    other_connection(path_).exec(
+        "CREATE TRIGGER refuse_name BEFORE INSERT ON salary_file "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    EXPECT_THROW(
+        db_->replace_salary_table(steps_of(DIRECTOR, 1, 3, 3000000), QStringLiteral("새.xlsx")),
+        StoreError);
+    EXPECT_EQ(read_salary_rows(path_), old_table);
+    EXPECT_EQ(db_->get_salary_file(), QStringLiteral("이전.xlsx"));
 }
 
 TEST_P(Store, SalaryFileKeepsOneRowWithTheLastName) {
@@ -209,19 +254,43 @@ TEST_P(Store, EmployeesAreListedByCodePoint) {
     EXPECT_EQ(names, (QStringList{"Bob", "alice", "bob", "Álvaro", "가나다"}));
 }
 
+TEST_P(Store, EmployeesOfAMonthKeepTheOrderOfTheWholeList) {
+    // Equal names, and a month between others, in an order of adding that
+    // differs from the order by name.
+    const std::vector<std::pair<const char16_t*, std::int64_t>> staff = {
+        {u"하늘", 3}, {u"가람", 5}, {u"가람", 3}, {u"Bob", 3}, {u"가람", 3}, {u"alice", 4},
+    };
+    for (const auto& [name, raise_month] : staff) {
+        db_->add_employee(QString::fromUtf16(name), DIRECTOR, raise_month, 2020, 5, 4);
+    }
+    std::vector<EmployeeRecord> expected;
+    for (const EmployeeRecord& e : db_->list_employees()) {
+        if (e.raise_month == 3) {
+            expected.push_back(e);
+        }
+    }
+    EXPECT_THAT(expected, testing::SizeIs(4));
+    EXPECT_EQ(db_->list_employees_raising_in(3), expected);
+    EXPECT_TRUE(db_->list_employees_raising_in(12).empty());
+}
+
 TEST_P(Store, OperationsAfterCloseThrowStoreError) {
     db_->close();
     const std::vector<std::function<void()>> operations = {
         [&] { db_->save_salary_table({}); },
+        [&] { db_->replace_salary_table({}, QStringLiteral("a.xlsx")); },
         [&] { db_->has_table(); },
         [&] { db_->get_salary(DIRECTOR, 1); },
         [&] { db_->max_step(DIRECTOR); },
+        [&] { db_->job_salaries(DIRECTOR); },
         [&] { db_->set_salary_file(QStringLiteral("a.xlsx")); },
         [&] { db_->get_salary_file(); },
         [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
         [&] { db_->update_employee(1, QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
         [&] { db_->delete_employee(1); },
         [&] { db_->list_employees(); },
+        [&] { db_->list_employees_raising_in(1); },
+        [&] { const Database::ReadTransaction reading = db_->read_transaction(); },
     };
     for (std::size_t i = 0; i < operations.size(); ++i) {
         EXPECT_THROW(operations[i](), StoreError) << "operation " << i;
@@ -250,6 +319,135 @@ TEST(StoreLock, ChangeWaitsForAnotherWriterThenFailsAsBusy) {
 
     writer.exec("ROLLBACK");
     EXPECT_EQ(db.list_employees().size(), 1u);
+}
+
+// The reads, on a store with a table, its workbook name and two employees,
+// so that every read stops on a row (or, for the lists, steps past several).
+struct ReadCase {
+    std::string name;
+    std::string table;  // the table the read looks at
+    std::function<void(Database&)> read;
+};
+
+std::vector<ReadCase> read_cases() {
+    return {
+        {"has_table", "salary", [](Database& db) { EXPECT_TRUE(db.has_table()); }},
+        {"get_salary", "salary",
+         [](Database& db) { EXPECT_EQ(db.get_salary(DIRECTOR, 2), 2002000); }},
+        {"max_step", "salary", [](Database& db) { EXPECT_EQ(db.max_step(DIRECTOR), 3); }},
+        {"job_salaries", "salary",
+         [](Database& db) { EXPECT_EQ(db.job_salaries(DIRECTOR).max_step(), 3); }},
+        {"get_salary_file", "salary_file",
+         [](Database& db) { EXPECT_EQ(db.get_salary_file(), QStringLiteral("표.xlsx")); }},
+        {"list_employees", "employee",
+         [](Database& db) { EXPECT_EQ(db.list_employees().size(), 2u); }},
+        {"list_employees_raising_in", "employee",
+         [](Database& db) { EXPECT_EQ(db.list_employees_raising_in(3).size(), 1u); }},
+    };
+}
+
+class StoreReads : public testing::Test {
+protected:
+    StoreReads() {
+        db.save_salary_table(steps_of(DIRECTOR, 1, 3, 2000000));
+        db.set_salary_file(QStringLiteral("표.xlsx"));
+        db.add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);
+        db.add_employee(QStringLiteral("이준서"), DIRECTOR, 7, 2021, 1, 2);
+    }
+
+    // Whether another program could commit now, without waiting.
+    bool another_writer_can_commit() {
+        SQLite::Database writer = other_connection(path);  // no busy wait
+        return writer.tryExec("BEGIN EXCLUSIVE") == SQLite::OK &&
+               writer.tryExec("COMMIT") == SQLite::OK;
+    }
+
+    TempDir dir;
+    QString path = dir.file(QStringLiteral("pay_data.db"));
+    Database db{path};
+};
+
+// A read left open would keep the file's shared lock: another program could
+// then never commit.
+TEST_F(StoreReads, ReadLeavesNoLockForAnotherWriter) {
+    for (const ReadCase& c : read_cases()) {
+        SCOPED_TRACE(c.name);
+        c.read(db);
+        c.read(db);
+        EXPECT_TRUE(another_writer_can_commit());
+    }
+}
+
+TEST_F(StoreReads, FailedReadDoesNotSpoilTheNextOne) {
+    for (const ReadCase& c : read_cases()) {
+        SCOPED_TRACE(c.name);
+        c.read(db);
+        SQLite::Database other = other_connection(path);
+        other.exec("ALTER TABLE " + c.table + " RENAME TO moved_away");
+        EXPECT_THROW(c.read(db), StoreError);
+        other.exec("ALTER TABLE moved_away RENAME TO " + c.table);
+        c.read(db);
+    }
+}
+
+TEST_F(StoreReads, CloseAfterReadsThenEveryReadThrows) {
+    for (const ReadCase& c : read_cases()) {
+        c.read(db);
+    }
+    db.close();
+    for (const ReadCase& c : read_cases()) {
+        EXPECT_THROW(c.read(db), StoreError) << c.name;
+    }
+}
+
+TEST_F(StoreReads, DestroyedAfterReadsWithoutClose) {
+    auto other = std::make_unique<Database>(path);
+    for (const ReadCase& c : read_cases()) {
+        c.read(*other);
+    }
+    other.reset();
+    EXPECT_TRUE(another_writer_can_commit());
+}
+
+// Inside a read transaction every read sees the store as the first one found
+// it, and no other program can commit; once it ends, both are over.
+TEST_F(StoreReads, ReadTransactionHoldsOneStateUntilItEnds) {
+    {
+        const Database::ReadTransaction reading = db.read_transaction();
+        EXPECT_EQ(db.list_employees().size(), 2u);
+        EXPECT_FALSE(another_writer_can_commit());
+        for (const ReadCase& c : read_cases()) {
+            SCOPED_TRACE(c.name);
+            c.read(db);
+        }
+        EXPECT_THROW(db.delete_employee(1), StoreError);  // no change inside
+    }
+    EXPECT_TRUE(another_writer_can_commit());
+    db.delete_employee(1);
+    EXPECT_EQ(db.list_employees().size(), 1u);
+}
+
+TEST_F(StoreReads, ReadTransactionEndsWhenAReadInsideFails) {
+    SQLite::Database other = other_connection(path);
+    other.exec("ALTER TABLE employee RENAME TO moved_away");
+    try {
+        const Database::ReadTransaction reading = db.read_transaction();
+        db.has_table();
+        db.list_employees();
+        FAIL() << "read a table that is not there";
+    } catch (const StoreError&) {
+    }
+    other.exec("ALTER TABLE moved_away RENAME TO employee");
+    EXPECT_TRUE(another_writer_can_commit());
+    const Database::ReadTransaction next = db.read_transaction();
+    EXPECT_EQ(db.list_employees().size(), 2u);
+}
+
+TEST_F(StoreReads, CloseInsideAReadTransaction) {
+    const Database::ReadTransaction reading = db.read_transaction();
+    db.has_table();
+    db.close();
+    EXPECT_TRUE(another_writer_can_commit());
 }
 
 }  // namespace

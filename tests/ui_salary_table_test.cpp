@@ -188,11 +188,12 @@ TEST_F(SalaryTableTabTest, StoreFailureEndsTheUploadAtTheFailingStep) {
     other.exec("DROP TABLE salary_file");
     test::CerrCapture cerr;
     upload(QStringLiteral("표.xlsx"), test::full_table(2), 2);
-    // The table went in; recording its name failed, so no box and no refresh.
+    // Recording its name failed, so the table did not go in either; no box
+    // and no refresh.
     EXPECT_EQ(dialogs.calls, (std::vector<DialogCall>{kOpen}));
     EXPECT_THAT(cerr.text(), HasSubstr("hobong::StoreError"));
     EXPECT_THAT(cerr.text(), HasSubstr("salary_file"));
-    EXPECT_TRUE(db->has_table());
+    EXPECT_FALSE(db->has_table());
     EXPECT_EQ(label(), QStringLiteral("(없음)"));
 
     // The window goes on with the next command.
@@ -239,6 +240,24 @@ TEST_F(SalaryTableTabTest, NoDialogIsShownUnderTheBusyCursorAndNoneIsLeftAfterAC
     upload(QStringLiteral("표2.xlsx"), test::full_table(2), 2);
     ASSERT_THAT(cerr.text(), HasSubstr("hobong::StoreError"));
     expect_no_busy_cursor("upload that the store refuses");
+}
+
+TEST_F(SalaryTableTabTest, UploadWhoseNameCannotBeStoredKeepsTheOldTableUnderItsName) {
+    db->save_salary_table(test::full_table(2));
+    db->set_salary_file(QStringLiteral("이전.xlsx"));
+    open_window();
+    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    other.exec(
+        "CREATE TRIGGER refuse_name BEFORE INSERT ON salary_file "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    dialogs.answers.push_back(true);
+    test::CerrCapture cerr;
+    upload(QStringLiteral("새 표.xlsx"), test::full_table(3, 5'000'000), 3);
+    EXPECT_THAT(cerr.text(), HasSubstr("refused"));
+    EXPECT_EQ(db->get_salary(JOB_TYPES[0], 1), 2'001'000);
+    EXPECT_EQ(db->max_step(JOB_TYPES[0]), 2);
+    EXPECT_EQ(db->get_salary_file(), QStringLiteral("이전.xlsx"));
+    EXPECT_EQ(label(), QStringLiteral("이전.xlsx"));
 }
 
 }  // namespace

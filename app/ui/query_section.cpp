@@ -35,6 +35,36 @@ QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
     return bar;
 }
 
+// The salary rows of each job that one look-up meets, read from the store
+// when the job first comes up.
+class SalariesByJob {
+public:
+    explicit SalariesByJob(Database& db) : db_(db) {}
+
+    const JobSalaries& of(const QString& job) {
+        auto found = jobs_.constFind(job);
+        if (found == jobs_.constEnd()) {
+            found = jobs_.insert(job, db_.job_salaries(job));
+        }
+        return found.value();
+    }
+
+private:
+    Database& db_;
+    QHash<QString, JobSalaries> jobs_;
+};
+
+// Steps and salaries of the employee's raise in the given year, capped at
+// the job's highest step.
+QStringList raise_cells(const EmployeeRecord& employee, std::int64_t year,
+                        const JobSalaries& salaries) {
+    const RaiseInfo info =
+        raise_in_year(employee.base_year, employee.base_month, employee.base_step,
+                      employee.raise_month, year, salaries.max_step());
+    return {step_change(info.step_before, info.step_after),
+            salary_change(salaries.salary(info.step_before), salaries.salary(info.step_after))};
+}
+
 RangeSpinBox* make_year_box() {
     auto* box = new RangeSpinBox(FIRST_YEAR, LAST_YEAR);
     box->set_text(QString::number(QDate::currentDate().year()));
@@ -166,15 +196,6 @@ const EmployeeRecord* QuerySection::_chosen_employee() const {
     return found == _emp_map.constEnd() ? nullptr : &found.value();
 }
 
-QStringList QuerySection::_raise_cells(const EmployeeRecord& employee, std::int64_t year,
-                                       std::optional<std::int64_t> cap) {
-    const RaiseInfo info = raise_in_year(employee.base_year, employee.base_month,
-                                         employee.base_step, employee.raise_month, year, cap);
-    const std::optional<std::int64_t> before = db.get_salary(employee.job, info.step_before);
-    const std::optional<std::int64_t> after = db.get_salary(employee.job, info.step_after);
-    return {step_change(info.step_before, info.step_after), salary_change(before, after)};
-}
-
 void QuerySection::run_emp() {
     const EmployeeRecord* chosen = _chosen_employee();
     if (chosen == nullptr) {
@@ -188,15 +209,16 @@ void QuerySection::run_emp() {
         hint->setText(QStringLiteral("연도를 올바르게 입력하세요(예: 2026)."));
         return;
     }
+    const Database::ReadTransaction reading = db.read_transaction();
     if (!db.has_table()) {
         hint->setText(UPLOAD_FIRST);
         return;
     }
-    const std::optional<std::int64_t> cap = db.max_step(employee.job);
+    const JobSalaries salaries = db.job_salaries(employee.job);
     hint->clear();
     emp_result->add_row(
         QStringList{QString::number(*year), QStringLiteral("%1월").arg(employee.raise_month)} +
-        _raise_cells(employee, *year, cap));
+        raise_cells(employee, *year, salaries));
 }
 
 void QuerySection::run_month() {
@@ -207,22 +229,20 @@ void QuerySection::run_month() {
         return;
     }
     month_result->clear();
+    const Database::ReadTransaction reading = db.read_transaction();
     if (!db.has_table()) {
         hint->setText(UPLOAD_FIRST);
         return;
     }
     hint->clear();
-    int count = 0;
-    for (const EmployeeRecord& employee : sort_by_job(db.list_employees())) {
-        if (employee.raise_month != *month) {
-            continue;
-        }
-        const std::optional<std::int64_t> cap = db.max_step(employee.job);
+    // They come in the order of the whole list, which the stable sort keeps
+    // among equal keys.
+    SalariesByJob salaries(db);
+    for (const EmployeeRecord& employee : sort_by_job(db.list_employees_raising_in(*month))) {
         month_result->add_row(QStringList{employee.name, employee.job} +
-                              _raise_cells(employee, *year, cap));
-        ++count;
+                              raise_cells(employee, *year, salaries.of(employee.job)));
     }
-    if (count == 0) {
+    if (month_result->topLevelItemCount() == 0) {
         hint->setText(QStringLiteral("%1년 %2월에 승급(호봉 상승)하는 직원이 없습니다.")
                           .arg(*year)
                           .arg(*month));

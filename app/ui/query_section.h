@@ -54,9 +54,6 @@ public:
 private:
     // The label's employee when the selector shows one.
     const EmployeeRecord* _chosen_employee() const;
-    // Steps and salaries of the employee's raise in the given year.
-    QStringList _raise_cells(const EmployeeRecord& employee, std::int64_t year,
-                             std::optional<std::int64_t> cap);
     QWidget* _build_mode_bar();
     void _build_emp_bar();
     void _build_month_bar();

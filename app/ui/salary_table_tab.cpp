@@ -123,8 +123,7 @@ void SalaryTableTab::upload() {
     }
     {
         const BusyCursor busy;
-        db.save_salary_table(salaries);
-        db.set_salary_file(QFileInfo(*path).fileName());
+        db.replace_salary_table(salaries, QFileInfo(*path).fileName());
     }
     app.dialogs.info(QStringLiteral("완료"), QStringLiteral("급여테이블을 저장했습니다.\n직종 "
                                                             "%1개, 값 %2칸.")
