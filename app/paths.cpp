@@ -70,6 +70,14 @@ QString executable_dir() {
     return QFileInfo(executable_path()).absolutePath();
 }
 
+std::string library_path(const QString& path) {
+#if defined(_WIN32)
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
 // A run is packaged when the program carries the seed store as a resource,
 // not when a compile-time switch says so: one build tree can then hold both
 // the development program and the packaged one, and each finds its own files.

@@ -1,8 +1,10 @@
-// Where the program's files lie. The only unit with platform-specific calls.
+// Where the program's files lie, and how C libraries are to be given a path.
+// Both depend on the platform: this unit holds those calls.
 #pragma once
 
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace hobong {
 
@@ -19,5 +21,11 @@ std::optional<QString> app_resource_dir();
 
 // Folder of the running executable, from the operating system.
 QString executable_dir();
+
+// The path as the C libraries that open files by a char* name take it (libzip,
+// libxlsxwriter): UTF-8 on Windows, where they turn it into wide characters,
+// so that any name works whatever the system's code page; the file-system
+// encoding elsewhere.
+std::string library_path(const QString& path);
 
 }  // namespace hobong

@@ -1,9 +1,9 @@
 #include <xlsxwriter.h>
 
-#include <QFile>
 #include <memory>
 #include <string>
 
+#include "app/paths.h"
 #include "app/salary_table.h"
 
 namespace hobong {
@@ -65,7 +65,7 @@ void fill_template(lxw_worksheet* sheet) {
 }  // namespace
 
 void make_template(const QString& path) {
-    const std::string file_name = QFile::encodeName(path).toStdString();
+    const std::string file_name = library_path(path);
     WorkbookHandle workbook(workbook_new(file_name.c_str()), &lxw_workbook_free);
     if (!workbook) {
         fail_to_save("workbook_new(" + file_name + ") failed");

@@ -3,8 +3,15 @@
 #include <sqlite3.h>
 
 #include <boost/stacktrace.hpp>
+#include <iostream>
 #include <limits>
 #include <utility>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <QString>
+#endif
 
 namespace hobong {
 
@@ -43,6 +50,14 @@ std::string current_trace() {
     // Skips this function's own frame.
     const boost::stacktrace::stacktrace trace(1, std::numeric_limits<std::size_t>::max());
     return boost::stacktrace::to_string(trace);
+}
+
+void write_report(const std::string& text) {
+    std::cerr << text;
+    std::cerr.flush();
+#if defined(_WIN32)
+    OutputDebugStringW(reinterpret_cast<const wchar_t*>(QString::fromStdString(text).utf16()));
+#endif
 }
 
 std::string sqlite_error_name(int result_code) {

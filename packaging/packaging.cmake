@@ -1,43 +1,32 @@
-# The portable package: the packaged program with its desktop entry and icon,
-# one archive that runs from whatever writable folder it is unpacked into
-# (CPack: a .tar.gz on Linux, a .zip on Windows).
+# The portable package, one archive that runs from whatever writable folder it
+# is unpacked into: on Linux a .tar.gz of the packaged program with its desktop
+# entry and icon, on Windows a .zip of hobong.exe alone.
 if(NOT HOBONG_PACKAGED OR NOT PROJECT_IS_TOP_LEVEL)
     return()
 endif()
 
+install(TARGETS hobong RUNTIME DESTINATION .)
 if(WIN32)
-    # Beside the program: the DLLs of every library from the vcpkg tree.
-    set(hobong_runtime_dependencies RUNTIME_DEPENDENCIES
-        PRE_EXCLUDE_REGEXES "api-ms-" "ext-ms-"
-        POST_EXCLUDE_REGEXES ".*[Ss]ystem32/.*\\.dll"
-        DIRECTORIES "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/bin")
-endif()
-install(TARGETS hobong ${hobong_runtime_dependencies} RUNTIME DESTINATION .)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/hobong.desktop ${CMAKE_CURRENT_LIST_DIR}/icon.png
-        DESTINATION .)
-
-if(WIN32)
-    # Qt's plugins and its Korean texts beside the program; qt.conf tells Qt
-    # to look for them there rather than in the vcpkg tree.
-    find_program(HOBONG_WINDEPLOYQT windeployqt
-        HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${QT6_INSTALL_PREFIX}/tools/Qt6/bin"
-        REQUIRED)
-    install(CODE "execute_process(COMMAND \"${HOBONG_WINDEPLOYQT}\" --translations ko
-                      --no-compiler-runtime \"\${CMAKE_INSTALL_PREFIX}/hobong.exe\"
-                      COMMAND_ERROR_IS_FATAL ANY)")
-    install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)
-    # The compiler's runtime DLLs (MSVC), so no redistributable is needed.
-    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION .)
-    include(InstallRequiredSystemLibraries)
+    # One statically linked hobong.exe: Qt, its Windows plugin, its Korean
+    # texts, the seed store and the compiler's runtime are all inside it, so
+    # nothing lies beside it (no DLLs, no qt.conf, no plugin folders).
+    if(NOT HOBONG_STATIC)
+        message(FATAL_ERROR "The Windows package is one static hobong.exe: "
+                            "configure with -DHOBONG_STATIC=ON (scripts/windows does).")
+    endif()
     set(CPACK_GENERATOR ZIP)
+    set(CPACK_STRIP_FILES ON)
+    set(hobong_package_name "hobong-${PROJECT_VERSION}-win64")
 else()
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/hobong.desktop ${CMAKE_CURRENT_LIST_DIR}/icon.png
+            DESTINATION .)
     set(CPACK_GENERATOR TGZ)
+    set(hobong_package_name "hobong-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 endif()
 
 set(CPACK_PACKAGE_NAME hobong)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "호봉·기본급 조회 프로그램")
-set(hobong_package_name "hobong-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_FILE_NAME ${hobong_package_name})
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_SOURCE_GENERATOR "")

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
@@ -171,9 +173,14 @@ TEST(UnusableStoreFile, FolderThatIsAFileFails) {
 }
 
 TEST(UnusableStoreFile, ReadOnlyFolderWithoutStoreFails) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no folder permission bits: a read-only folder still takes "
+                    "new files";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root, whom folder permissions do not stop from writing";
     }
+#endif
     TempDir dir;
     const QString folder = dir.file("locked");
     ASSERT_TRUE(QDir().mkdir(folder));

@@ -2,6 +2,8 @@
 # write lock or copies the seed. They drive a helper program (POSIX only: it
 # limits file sizes with setrlimit).
 if(NOT UNIX)
+    message(STATUS "Not built on Windows: the store's crash-safety tests (their helper "
+                   "limits file sizes with setrlimit, which Windows lacks)")
     return()
 endif()
 

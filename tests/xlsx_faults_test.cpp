@@ -1,7 +1,14 @@
 // Files that are no readable workbook, and hostile ones: each fails with the
 // clerk's message, quickly and without exhausting memory.
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+// windows.h first
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <QFile>
 #include <functional>
@@ -39,9 +46,15 @@ void read_first_sheet(const QString& path) {
 }
 
 long peak_memory_mib() {
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize >> 20);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+#endif
 }
 
 class FaultsTest : public ::testing::Test {

@@ -3,9 +3,11 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -41,11 +43,15 @@ void run_sql(const QString& db_path, const std::string& sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    // Qt reads the arguments as the system gives them (wide characters on
+    // Windows): a build folder's name survives whatever the code page.
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
         return fail("usage: make_seed SQL_FILE OUT_DB");
     }
-    const QString sql_path = QString::fromLocal8Bit(argv[1]);
-    const QString db_path = QString::fromLocal8Bit(argv[2]);
+    const QString& sql_path = arguments[1];
+    const QString& db_path = arguments[2];
     // A seed is built from nothing; adding the sample rows to an existing
     // store would mix the two.
     if (QFileInfo(db_path).exists()) {

@@ -1,11 +1,11 @@
 #include "app/ui/command_guard.h"
 
+#if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
+#endif
 
-#include <cstdlib>
+#include <boost/core/demangle.hpp>
 #include <exception>
-#include <iostream>
-#include <memory>
 #include <typeinfo>
 
 #include "app/store_error.h"
@@ -14,45 +14,52 @@ namespace hobong {
 
 namespace {
 
-std::string demangled(const std::type_info* type) {
-    if (type == nullptr) {
-        return "unknown exception";
-    }
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+// The type of any exception being handled, where the compiler's C++ ABI
+// tells it (GCC and Clang, on Linux and on Windows); elsewhere only a
+// standard exception's type is known, through typeid.
+const std::type_info* current_exception_type() {
+#if __has_include(<cxxabi.h>)
+    return abi::__cxa_current_exception_type();
+#else
+    return nullptr;
+#endif
+}
+
+std::string type_name(const std::type_info* type) {
+    return type == nullptr ? "unknown exception" : boost::core::demangle(type->name());
 }
 
 }  // namespace
 
 FailureReport describe_current_exception() {
     FailureReport report;
-    report.kind = demangled(abi::__cxa_current_exception_type());
     try {
         throw;
     } catch (const StoreError& e) {
+        report.kind = type_name(&typeid(e));
         report.message = e.name() + ": " + e.what();
         report.trace = e.trace();
         return report;
     } catch (const std::exception& e) {
+        report.kind = type_name(&typeid(e));
         report.message = e.what();
     } catch (...) {
+        report.kind = type_name(current_exception_type());
     }
     report.trace = current_trace();
     return report;
 }
 
 void print_failure(const FailureReport& report) {
-    std::cerr << "hobong: " << report.kind;
+    std::string text = "hobong: " + report.kind;
     if (!report.message.empty()) {
-        std::cerr << ": " << report.message;
+        text += ": " + report.message;
     }
-    std::cerr << "\n" << report.trace;
+    text += "\n" + report.trace;
     if (!report.trace.empty() && report.trace.back() != '\n') {
-        std::cerr << "\n";
+        text += "\n";
     }
-    std::cerr.flush();
+    write_report(text);
 }
 
 void run_guarded(const std::function<void()>& command) noexcept {

@@ -1,5 +1,6 @@
 // Runs each user command so that an exception ends the command, not the
-// program: the failure's kind, message and call trace go to standard error.
+// program: the failure's kind, message and call trace go to standard error
+// (and on Windows to the debugger output, see write_report).
 #pragma once
 
 #include <QObject>
@@ -19,7 +20,7 @@ struct FailureReport {
 // catch block.
 FailureReport describe_current_exception();
 
-// Writes a report to standard error.
+// Writes a report to standard error (and on Windows to the debugger output).
 void print_failure(const FailureReport& report);
 
 // Runs command; any exception it throws is reported and swallowed, so it

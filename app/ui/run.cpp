@@ -1,7 +1,6 @@
 #include "app/ui/run.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
 #include <cstring>
@@ -43,10 +42,10 @@ int run() {
     QApplication application(argc, argv);
     use_utf8_character_type();
 
-    // Qt's own texts in Korean, so the dialog buttons read 예/아니요.
+    // Qt's own texts in Korean, so the dialog buttons read 예/아니요; the
+    // program carries them (see app/ui/CMakeLists.txt).
     QTranslator qt_korean;
-    if (qt_korean.load(QStringLiteral("qtbase_ko"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qt_korean.load(QStringLiteral(":/translations/qtbase_ko.qm"))) {
         QApplication::installTranslator(&qt_korean);
     }
 

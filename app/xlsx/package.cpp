@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/paths.h"
 #include "app/xlsx/errors.h"
 
 namespace hobong::xlsx {
@@ -17,14 +18,6 @@ namespace {
 
 constexpr std::array<unsigned char, 8> COMPOUND_FILE_MAGIC = {0xD0, 0xCF, 0x11, 0xE0,
                                                               0xA1, 0xB1, 0x1A, 0xE1};
-
-std::string local_path(const QString& path) {
-#ifdef _WIN32
-    return path.toStdString();  // libzip takes UTF-8 paths on Windows
-#else
-    return QFile::encodeName(path).toStdString();
-#endif
-}
 
 // Looks at the file before libzip does, to tell a missing, unreadable,
 // encrypted or merely damaged file from one that is no archive at all.
@@ -130,7 +123,7 @@ std::string normalized_part_name(std::string_view name) {
 Package::Package(const QString& path) {
     check_file_start(path);
     int code = ZIP_ER_OK;
-    archive_.reset(zip_open(local_path(path).c_str(), ZIP_RDONLY, &code));
+    archive_.reset(zip_open(library_path(path).c_str(), ZIP_RDONLY, &code));
     if (!archive_) {
         fail_open(path, code);
     }
