@@ -11,6 +11,9 @@ FormScrollArea::FormScrollArea(QWidget* form, QWidget* parent) : QScrollArea(par
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setWidgetResizable(true);
     setWidget(form);
+    // Drawn on the area's own background, as if the form stood there alone.
+    viewport()->setAutoFillBackground(false);
+    form->setAutoFillBackground(false);
     // The scroll bar comes and goes with the range; the width follows it.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
 }
