@@ -322,6 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QueryTest, ArrowKeyOnTheModeBarSwitchesTheMode) {
     open_window();
+    // Keys move the focus only in the active window.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     q().month_mode_button->setFocus();
     QTest::keyClick(q().month_mode_button, Qt::Key_Right);
     EXPECT_EQ(q().mode, QStringLiteral("emp"));
