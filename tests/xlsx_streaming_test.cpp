@@ -2,86 +2,33 @@
 // however the input is cut into chunks, and a refusal wherever expat refuses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <random>
 #include <string>
 
 #include "app/xlsx/reader.h"
 #include "app/xlsx/xml.h"
 #include "tests/support/xlsx_builder.h"
+#include "tests/support/xml_events.h"
 
 namespace hobong::xlsx {
 namespace {
 
-const QString CORRUPT = QStringLiteral("파일이 손상되어 읽을 수 없습니다.");
+const std::string CORRUPT = "파일이 손상되어 읽을 수 없습니다.";
 
-// Writes every event as a line; adjacent pieces of text are joined, as their
-// split is the parser's own business.
-class EventLog : public XmlHandler {
-public:
-    void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
-        flush_text();
-        log_ += "start " + describe(name) + " " + std::to_string(depth);
-        attributes.for_each([&](const XmlName& attribute, std::string_view value) {
-            log_ += " " + describe(attribute) + "=[" + std::string(value) + "]";
-        });
-        log_ += "\n";
-    }
-    void end(const XmlName& name, int depth) override {
-        flush_text();
-        log_ += "end " + describe(name) + " " + std::to_string(depth) + "\n";
-    }
-    void text(std::string_view chars) override { text_ += chars; }
-
-    std::string log() {
-        flush_text();
-        return log_;
-    }
-
-private:
-    static std::string describe(const XmlName& name) {
-        return std::to_string(static_cast<int>(name.ns)) + ":" + std::string(name.local);
-    }
-    void flush_text() {
-        if (!text_.empty()) {
-            log_ += "text [" + text_ + "]\n";
-            text_.clear();
-        }
-    }
-
-    std::string log_;
-    std::string text_;
-};
-
-// How the input reaches the parser: chunks of one size, or of random sizes.
-struct Chunking {
-    const char* name;
-    std::size_t size;  // 0: random sizes from 1 to 64
-};
+using test::Chunking;
 
 constexpr Chunking CHUNKINGS[] = {{"whole", 1 << 20}, {"one byte", 1}, {"random", 0}};
 
-ReadBytes reader_of(const std::string& xml, const Chunking& chunking, std::mt19937& random) {
-    auto offset = std::make_shared<std::size_t>(0);
-    return [&xml, chunking, &random, offset](char* buffer, std::size_t capacity) {
-        std::size_t size = chunking.size;
-        if (size == 0) {
-            size = std::uniform_int_distribution<std::size_t>(1, 64)(random);
-        }
-        size = std::min({size, capacity, xml.size() - *offset});
-        std::memcpy(buffer, xml.data() + *offset, size);
-        *offset += size;
-        return size;
-    };
+std::string events(const std::string& xml, XmlParser parser, const Chunking& chunking) {
+    return test::xml_events(xml, parser, chunking);
 }
 
-std::string events(const std::string& xml, XmlParser parser, const Chunking& chunking) {
-    std::mt19937 random(7);
-    EventLog log;
-    parse_xml("sheet.xml", reader_of(xml, chunking, random), log, parser);
-    return log.log();
+// ` a0="0" a1="1" ...` up to count.
+std::string numbered_attributes(int count) {
+    std::string xml;
+    for (int i = 0; i < count; ++i) {
+        xml += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    }
+    return xml;
 }
 
 // The sheets the reader's tests use, and the XML features a sheet may hold.
@@ -130,6 +77,15 @@ std::vector<std::pair<std::string, std::string>> documents() {
              "mc:Ignorable=\"x14ac\" xmlns:x14ac=\"urn:x14ac\"><sheetData><row r=\"1\" "
              "x14ac:dyDescent=\"0.25\" xml:lang=\"ko\"/></sheetData><extLst><ext uri=\"{1}\"/>"
              "</extLst></worksheet>"},
+        {"full XML declaration",
+         "<?xml version = '1.1'\tencoding=\"utf-8\"  standalone='no' ?>"
+         "<a/>"},
+        {"names beyond ASCII", "<시트 xmlns:é=\"urn:e\"><é:값 표=\"1\" a\u00B7b=\"2\"/></시트>"},
+        {"character reference with many leading zeros",
+         "<a>&#" + std::string(60, '0') + "65;&#x" + std::string(60, '0') + "42;</a>"},
+        {"prefix redeclared in an inner element",
+         "<a xmlns:p=\"urn:1\"><b xmlns:p=\"urn:2\" p:x=\"\"/><p:c p:x=\"\"/></a>"},
+        {"many attributes", "<a" + numbered_attributes(100) + "/>"},
     };
 }
 
@@ -144,11 +100,11 @@ TEST(StreamingXml, GivesExpatsEventsHoweverTheInputIsCut) {
 }
 
 // Returns the clerk's message of the ReadError the parse throws, or "" for none.
-QString refusal(const std::string& xml, XmlParser parser, const Chunking& chunking) {
+std::string refusal(const std::string& xml, XmlParser parser, const Chunking& chunking) {
     try {
         events(xml, parser, chunking);
     } catch (const ReadError& error) {
-        return error.message();
+        return error.what();
     }
     return {};
 }
@@ -194,6 +150,26 @@ TEST(StreamingXml, RefusesWhatExpatRefuses) {
         {"empty prefix", "<a xmlns:p=\"urn:p\"><:b/></a>"},
         {"name starting with a digit", "<1a/>"},
         {"bad markup", "<a><!x></a>"},
+        {"XML declaration without a version", "<?xml v?><a/>"},
+        {"XML declaration out of order", "<?xml encoding=\"UTF-8\" version=\"1.0\"?><a/>"},
+        {"standalone neither yes nor no", "<?xml version=\"1.0\" standalone=\"maybe\"?><a/>"},
+        {"XML declaration without space", "<?xml version=\"1.0\"encoding=\"UTF-8\"?><a/>"},
+        {"reserved target in capitals", "<?XML version=\"1.0\"?><a/>"},
+        {"colon in a target", "<?a:b?><a/>"},
+        {"colon in an entity name", "<a>&a:b;</a>"},
+        {"local name starting with a digit", "<a xmlns:p=\"urn:p\"><p:1b/></a>"},
+        {"two colons", "<a xmlns:p=\"urn:p\"><p:b:c/></a>"},
+        {"name character that is none", "<a\u00D7/>"},
+        {"name character beyond the BMP", "<a\U0001D400/>"},
+        {"prefix declared twice", "<a xmlns:p=\"urn:1\" xmlns:p=\"urn:2\"/>"},
+        {"default namespace declared twice", "<a xmlns=\"urn:1\" xmlns=\"urn:2\"/>"},
+        {"same namespace through two prefixes",
+         "<a xmlns:p=\"urn:1\" xmlns:q=\"urn:1\" p:x=\"\" q:x=\"\"/>"},
+        {"duplicate among many attributes", "<a" + numbered_attributes(20) + " a3=\"\"/>"},
+        {"XML namespace as the default", "<a xmlns=\"http://www.w3.org/XML/1998/namespace\"/>"},
+        {"xmlns namespace bound", "<a xmlns:p=\"http://www.w3.org/2000/xmlns/\"/>"},
+        {"xmlns prefix declared", "<a xmlns:xmlns=\"urn:x\"/>"},
+        {"blank in a namespace name", "<a xmlns:p=\"urn:a\tb\"/>"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(refusal(c.xml, XmlParser::Expat, CHUNKINGS[0]), CORRUPT)
@@ -215,6 +191,72 @@ TEST(StreamingXml, OtherEncodingsGoToExpat) {
     const std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>caf\xC3\xA9</a>";
     EXPECT_EQ(events(utf8, XmlParser::Streaming, CHUNKINGS[1]),
               events(utf8, XmlParser::Expat, CHUNKINGS[0]));
+}
+
+// The bounds on what a parser holds, at their limit and one byte beyond, for
+// both parsers. Reads of 1 MiB and of 1 to 64 bytes: a bound that is only
+// checked between reads shows with the first.
+constexpr Chunking BOUND_CHUNKINGS[] = {CHUNKINGS[0], CHUNKINGS[2]};
+
+// <a><!--...--></a> whose comment, from "<" to ">", is `bytes` long.
+std::string comment_of(std::size_t bytes) {
+    return "<a><!--" + std::string(bytes - 7, 'x') + "--></a>";
+}
+
+TEST(XmlBounds, TokenAtTheBoundPassesAndOneByteLongerIsRefused) {
+    for (const auto& chunking : BOUND_CHUNKINGS) {
+        EXPECT_EQ(refusal(comment_of(MAX_XML_TOKEN_BYTES), XmlParser::Streaming, chunking), "")
+            << chunking.name;
+        for (const XmlParser parser : {XmlParser::Streaming, XmlParser::Expat}) {
+            EXPECT_EQ(refusal(comment_of(MAX_XML_TOKEN_BYTES + 1), parser, chunking), CORRUPT)
+                << chunking.name;
+        }
+        // Newer expat releases defer parsing a long token until twice its
+        // length is at hand, so expat may refuse one near the bound; far
+        // below it one always passes.
+        EXPECT_EQ(refusal(comment_of(MAX_XML_TOKEN_BYTES / 4), XmlParser::Expat, chunking), "")
+            << chunking.name;
+    }
+}
+
+// MAX_XML_DEPTH nested elements whose names make `bytes` in all.
+std::string nested_names_of(std::size_t bytes) {
+    const std::size_t each = bytes / MAX_XML_DEPTH;
+    std::string open;
+    std::string close;
+    for (int depth = 0; depth < MAX_XML_DEPTH; ++depth) {
+        const std::string name(each + (depth == 0 ? bytes % MAX_XML_DEPTH : 0), 'n');
+        open += "<" + name + ">";
+        close.insert(0, "</" + name + ">");
+    }
+    return open + close;
+}
+
+// Two nested elements each declaring a prefix of one letter; the bindings
+// make `bytes` in all.
+std::string nested_namespaces_of(std::size_t bytes) {
+    const std::size_t uri = bytes / 2 - 1;
+    return "<a xmlns:p=\"" + std::string(uri + bytes % 2, 'u') + "\"><b xmlns:q=\"" +
+           std::string(uri, 'v') + "\"/></a>";
+}
+
+TEST(XmlBounds, OpenNamesAndNamespacesAtTheBoundPassAndOneByteMoreIsRefused) {
+    const struct {
+        const char* name;
+        std::string (*document)(std::size_t bytes);
+        std::size_t beside_bound;  // what the document holds besides: the element names
+    } cases[] = {
+        {"element names", nested_names_of, 0},
+        {"namespaces", nested_namespaces_of, 2},
+    };
+    for (const auto& c : cases) {
+        for (const XmlParser parser : {XmlParser::Streaming, XmlParser::Expat}) {
+            const auto at_bound = c.document(MAX_XML_OPEN_BYTES - c.beside_bound);
+            const auto beyond = c.document(MAX_XML_OPEN_BYTES - c.beside_bound + 1);
+            EXPECT_EQ(refusal(at_bound, parser, CHUNKINGS[0]), "") << c.name;
+            EXPECT_EQ(refusal(beyond, parser, CHUNKINGS[0]), CORRUPT) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/xml_names.h"
 
 namespace hobong::xlsx {
 
@@ -17,9 +22,9 @@ constexpr std::size_t CHUNK_BYTES = std::size_t{256} << 10;
 constexpr std::size_t MAX_HEAD_BYTES = 512;
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 constexpr std::string_view XML_NAMESPACE = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view XMLNS_NAMESPACE = "http://www.w3.org/2000/xmlns/";
 constexpr std::string_view XMLNS = "xmlns";
-// "&#x0010FFFF;" and then some: character references may carry leading zeros.
-constexpr std::size_t MAX_REFERENCE_BYTES = 32;
+constexpr std::string_view INVALID_TOKEN = "not well-formed (invalid token)";
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -29,7 +34,7 @@ unsigned char byte_of(char c) {
     return static_cast<unsigned char>(c);
 }
 
-bool is_ascii_letter(unsigned char c) {
+bool is_ascii_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
@@ -45,19 +50,22 @@ constexpr std::array<bool, 256> TEXT_STOPS = [] {
     return stops;
 }();
 
-// Bytes that may continue a name; multi-byte characters are checked apart.
-constexpr std::array<bool, 256> NAME_BYTES = [] {
-    std::array<bool, 256> name{};
-    for (int c = 0; c < 256; ++c) {
-        name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-' || c == '.' || c == ':' || c >= 0x80;
+// ASCII bytes that may start or continue a name; the colon and multi-byte
+// characters are looked at apart.
+const std::array<bool, 128> NAME_START_BYTES = [] {
+    std::array<bool, 128> start{};
+    for (int c = 0; c < 128; ++c) {
+        start[c] = is_name_start_char(static_cast<std::uint32_t>(c));
+    }
+    return start;
+}();
+const std::array<bool, 128> NAME_BYTES = [] {
+    std::array<bool, 128> name{};
+    for (int c = 0; c < 128; ++c) {
+        name[c] = is_name_char(static_cast<std::uint32_t>(c));
     }
     return name;
 }();
-
-bool is_name_start(unsigned char c) {
-    return is_ascii_letter(c) || c == '_' || c == ':' || c >= 0x80;
-}
 
 // The line ends in [from, to); sheets hold few, so memchr skips most bytes.
 std::uint64_t count_lines(const char* from, const char* to) {
@@ -80,15 +88,15 @@ bool is_xml_char(std::uint32_t code) {
 
 constexpr int CUT_SHORT = -1;
 
-// The length of the UTF-8 character at p: 0 when it is malformed or no XML
-// character, CUT_SHORT when end cuts it.
-int utf8_length(const char* p, const char* end) {
+// Decodes the UTF-8 character at p into code and returns its length: 0 when
+// it is malformed or no XML character, CUT_SHORT when end cuts it.
+int decode_utf8(const char* p, const char* end, std::uint32_t& code) {
     const unsigned char lead = byte_of(*p);
     if (lead < 0x80) {
+        code = lead;
         return 1;
     }
     int length = 0;
-    std::uint32_t code = 0;
     if (lead >= 0xC2 && lead < 0xE0) {
         length = 2;
         code = lead & 0x1F;
@@ -112,6 +120,11 @@ int utf8_length(const char* p, const char* end) {
     }
     const std::uint32_t shortest_form[] = {0, 0, 0x80, 0x800, 0x10000};
     return code >= shortest_form[length] && is_xml_char(code) ? length : 0;
+}
+
+int utf8_length(const char* p, const char* end) {
+    std::uint32_t code = 0;
+    return decode_utf8(p, end, code);
 }
 
 // Writes code as UTF-8 to out and returns its length.
@@ -149,6 +162,7 @@ constexpr PredefinedEntity PREDEFINED_ENTITIES[] = {
 
 // The character a reference's name (between '&' and ';') stands for, written
 // to out; its length, or 0 for an unknown entity or an invalid character.
+// Character references may carry any number of leading zeros.
 int decode_reference(std::string_view name, char* out) {
     if (name.size() < 2 || name[0] != '#') {
         for (const auto& entity : PREDEFINED_ENTITIES) {
@@ -182,6 +196,10 @@ int decode_reference(std::string_view name, char* out) {
     return !digits.empty() && is_xml_char(code) ? encode_utf8(code, out) : 0;
 }
 
+bool is_reference_digit(char c, bool hex) {
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
 std::string_view ascii_lower(std::string_view text, std::array<char, 16>& out) {
     const std::size_t size = std::min(text.size(), out.size());
     for (std::size_t i = 0; i < size; ++i) {
@@ -191,32 +209,118 @@ std::string_view ascii_lower(std::string_view text, std::array<char, 16>& out) {
     return {out.data(), size};
 }
 
+std::string_view skip_spaces(std::string_view text) {
+    while (!text.empty() && is_space(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
 // The value of pseudo-attribute `name` in an XML declaration, or "".
 std::string_view declared(std::string_view declaration, std::string_view name) {
     std::size_t at = 0;
     while ((at = declaration.find(name, at)) != std::string_view::npos) {
-        std::size_t p = at + name.size();
-        at = p;
-        while (p < declaration.size() && is_space(declaration[p])) {
-            ++p;
-        }
-        if (p == declaration.size() || declaration[p] != '=') {
+        at += name.size();
+        std::string_view rest = skip_spaces(declaration.substr(at));
+        if (rest.empty() || rest.front() != '=') {
             continue;
         }
-        ++p;
-        while (p < declaration.size() && is_space(declaration[p])) {
-            ++p;
-        }
-        if (p == declaration.size() || (declaration[p] != '"' && declaration[p] != '\'')) {
+        rest = skip_spaces(rest.substr(1));
+        if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) {
             continue;
         }
-        const auto close = declaration.find(declaration[p], p + 1);
+        const auto close = rest.find(rest.front(), 1);
         if (close != std::string_view::npos) {
-            return declaration.substr(p + 1, close - p - 1);
+            return rest.substr(1, close - 1);
         }
     }
     return {};
 }
+
+struct PseudoAttribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+// Takes the next pseudo-attribute (white space, name, "=", quoted value of
+// letters, digits, '.', '-' and '_') off the front of text. False when text
+// holds something else; nothing in `next` when only white space is left.
+bool take_pseudo_attribute(std::string_view& text, std::optional<PseudoAttribute>& next) {
+    next.reset();
+    if (text.empty()) {
+        return true;
+    }
+    if (!is_space(text.front())) {
+        return false;
+    }
+    text = skip_spaces(text);
+    if (text.empty()) {
+        return true;
+    }
+    std::size_t name_size = 0;
+    while (name_size < text.size() && text[name_size] != '=' && !is_space(text[name_size])) {
+        if (byte_of(text[name_size]) >= 0x80) {
+            return false;
+        }
+        ++name_size;
+    }
+    const std::string_view name = text.substr(0, name_size);
+    text = skip_spaces(text.substr(name_size));
+    if (name.empty() || text.empty() || text.front() != '=') {
+        return false;
+    }
+    text = skip_spaces(text.substr(1));
+    if (text.empty() || (text.front() != '"' && text.front() != '\'')) {
+        return false;
+    }
+    const char quote = text.front();
+    std::size_t value_size = 0;
+    for (;; ++value_size) {
+        if (1 + value_size == text.size()) {
+            return false;
+        }
+        const char c = text[1 + value_size];
+        if (c == quote) {
+            break;
+        }
+        if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '_') {
+            return false;
+        }
+    }
+    next = PseudoAttribute{name, text.substr(1, value_size)};
+    text.remove_prefix(value_size + 2);
+    return true;
+}
+
+// Whether what stands between "<?xml" and "?>" makes a well-formed XML
+// declaration: a version, then optionally an encoding (starting with a
+// letter) and standalone="yes" or "no", in this order.
+bool is_xml_declaration(std::string_view text) {
+    std::optional<PseudoAttribute> next;
+    if (!take_pseudo_attribute(text, next) || !next || next->name != "version") {
+        return false;
+    }
+    if (!take_pseudo_attribute(text, next)) {
+        return false;
+    }
+    if (next && next->name == "encoding") {
+        if (next->value.empty() || !is_ascii_letter(next->value.front()) ||
+            !take_pseudo_attribute(text, next)) {
+            return false;
+        }
+    }
+    if (!next) {
+        return true;
+    }
+    return next->name == "standalone" && (next->value == "yes" || next->value == "no") &&
+           skip_spaces(text).empty();
+}
+
+// Where a colon may stand in a name: nowhere (targets of processing
+// instructions, entity names), once between a prefix and a local name
+// (elements and attributes), or anywhere after the first character (end
+// tags, which must repeat their start tag anyway).
+enum class Colons { None, One, Any };
 
 // An element open in the document: its name as written is kept in
 // StreamingParser::open_names_ from name_at on.
@@ -231,6 +335,8 @@ struct Binding {
     std::string prefix;  // "" for the default namespace
     std::string uri;     // "" undeclares the default namespace
     Ns ns;
+    std::size_t uri_id;  // the same for every binding to the same URI
+    int shadowed;        // the binding of the same prefix that this one hides, or -1
 };
 
 // An attribute as written, before its name is resolved and its value decoded.
@@ -240,17 +346,41 @@ struct RawAttribute {
     bool plain;  // no reference or white space to replace
 };
 
+// What tells two attributes of one tag apart: their namespace (or, for a
+// namespace declaration, the kind) and their local name (or declared prefix).
+struct AttributeKey {
+    std::size_t space;
+    std::string_view local;
+    const char* at;  // where the attribute stands, for the error
+
+    bool same_as(const AttributeKey& other) const {
+        return space == other.space && local == other.local;
+    }
+    bool operator<(const AttributeKey& other) const {
+        return space != other.space ? space < other.space : local < other.local;
+    }
+};
+
+// Spaces of AttributeKey below the namespace URIs' own ids.
+constexpr std::size_t NO_NAMESPACE_KEY = 0;
+constexpr std::size_t DECLARATION_KEY = 1;
+constexpr std::size_t FIRST_URI_ID = 2;
+// A handful of attributes are compared pairwise; more are sorted.
+constexpr std::size_t MAX_PAIRWISE_ATTRIBUTES = 8;
+
 class StreamingParser {
 public:
     StreamingParser(const std::string& part_name, std::string head, const ReadBytes& read,
                     XmlHandler& handler)
         : part_name_(part_name), read_(read), handler_(handler) {
-        buffer_.resize(std::max(CHUNK_BYTES, head.size() * 2));
-        std::memcpy(buffer_.data(), head.data(), head.size());
+        grow_buffer(std::max(CHUNK_BYTES, head.size() * 2));
+        std::memcpy(buffer_.get(), head.data(), head.size());
         end_ = head.size();
         if (std::string_view(head).substr(0, UTF8_BOM.size()) == UTF8_BOM) {
             begin_ = UTF8_BOM.size();
         }
+        // The xml prefix is bound without a declaration, for the whole part.
+        bind("xml", std::string(XML_NAMESPACE));
     }
 
     void run() {
@@ -264,12 +394,11 @@ public:
             }
             const std::size_t token = begin_;
             if (step() == Step::NeedMore && !fill()) {
-                fail_at(buffer_.data() + token,
-                        in_cdata_ ? "unclosed CDATA section" : "unclosed token");
+                fail_at(data() + token, in_cdata_ ? "unclosed CDATA section" : "unclosed token");
             }
         }
         if (depth_ > 0 || !root_seen_) {
-            fail_at(buffer_.data() + end_, depth_ > 0 ? "unclosed token" : "no element found");
+            fail_at(limit(), depth_ > 0 ? "unclosed token" : "no element found");
         }
     }
 
@@ -281,7 +410,7 @@ private:
         Step result = Step::Done;
         if (in_cdata_) {
             result = cdata();
-        } else if (buffer_[begin_] != '<') {
+        } else if (data()[begin_] != '<') {
             result = depth_ > 0 ? text() : space_outside_root();
         } else {
             result = markup();
@@ -290,36 +419,59 @@ private:
         return result;
     }
 
-    const char* data() const { return buffer_.data(); }
-    const char* limit() const { return buffer_.data() + end_; }
+    const char* data() const { return buffer_.get(); }
+    const char* limit() const { return buffer_.get() + end_; }
+
+    // Makes room for `capacity` bytes, keeping those read; the room is not
+    // cleared, as reads fill it.
+    void grow_buffer(std::size_t capacity) {
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (end_ > 0) {
+            std::memcpy(grown.get(), data(), end_);
+        }
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
+    }
     void consume_to(const char* p) { begin_ = static_cast<std::size_t>(p - data()); }
 
-    // Reads more input after what is left of the buffer; false at the end of
-    // the input, when nothing more can come.
+    // Keeps what is left of the buffer, the start of a token not yet
+    // complete, and reads more after it; false at the end of the input.
+    // Each read at least doubles what is kept, so a token scanned again after
+    // every read still costs time in proportion to its length. What is kept
+    // never grows beyond MAX_XML_TOKEN_BYTES, so no longer token gets through.
     bool fill() {
         if (eof_) {
             return false;
         }
-        lines_before_ += count_lines(buffer_.data(), buffer_.data() + begin_);
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        lines_before_ += count_lines(data(), data() + begin_);
+        std::memmove(buffer_.get(), data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        if (end_ > MAX_XML_TOKEN_BYTES) {
+        if (end_ >= MAX_XML_TOKEN_BYTES) {
             fail(Fault::Corrupt, part_name_ + ": a markup token longer than " +
                                      std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
         }
-        if (buffer_.size() - end_ < CHUNK_BYTES / 2) {
-            buffer_.resize(buffer_.size() * 2);
+        const std::size_t wanted =
+            std::min(std::max(CHUNK_BYTES, end_), MAX_XML_TOKEN_BYTES - end_);
+        if (capacity_ < end_ + wanted) {
+            grow_buffer(end_ + wanted);
         }
-        const std::size_t got = read_(buffer_.data() + end_, buffer_.size() - end_);
-        eof_ = got == 0;
-        end_ += got;
+        const std::size_t wanted_end = end_ + wanted;
+        while (end_ < wanted_end) {
+            const std::size_t got = read_(buffer_.get() + end_, wanted_end - end_);
+            if (got == 0) {
+                eof_ = true;
+                break;
+            }
+            end_ += got;
+        }
         return true;
     }
 
-    [[noreturn]] void fail_at(const char* at, const std::string& why) const {
+    [[noreturn]] void fail_at(const char* at, std::string_view why) const {
         const auto line = lines_before_ + 1 + count_lines(data(), at);
-        fail(Fault::Corrupt, part_name_ + ", line " + std::to_string(line) + ": " + why);
+        fail(Fault::Corrupt,
+             part_name_ + ", line " + std::to_string(line) + ": " + std::string(why));
     }
 
     // Whether the input at p starts with literal, as far as it can be told.
@@ -343,32 +495,54 @@ private:
             }
             const int length = utf8_length(p, end);
             if (length <= 0 || (c < 0x20 && !is_space(*p))) {
-                fail_at(p, "not well-formed (invalid token)");
+                fail_at(p, INVALID_TOKEN);
             }
             p += length;
         }
     }
 
-    // The end of the name at p, or null when the buffer may cut it.
-    const char* name_end(const char* p) const {
-        if (p < limit() && !is_name_start(byte_of(*p))) {
-            fail_at(p, "not well-formed (invalid token)");
-        }
-        while (p < limit() && NAME_BYTES[byte_of(*p)]) {
-            if (byte_of(*p) >= 0x80) {
-                const int length = utf8_length(p, limit());
-                if (length == 0) {
-                    fail_at(p, "not well-formed (invalid token)");
+    // The end of the name at p, or null when the buffer may cut it. Fails at
+    // a character that can't start the name, or continue it where the next
+    // one must still belong to it.
+    const char* name_end(const char* p, Colons colons) const {
+        bool at_start = true;
+        bool had_colon = false;
+        while (p < limit()) {
+            const unsigned char c = byte_of(*p);
+            if (c == ':' && colons != Colons::None && !at_start) {
+                if (colons == Colons::One) {
+                    if (had_colon) {
+                        fail_at(p, INVALID_TOKEN);
+                    }
+                    had_colon = at_start = true;  // a local name must follow
                 }
+                ++p;
+                continue;
+            }
+            if (c < 0x80) {
+                if (!(at_start ? NAME_START_BYTES[c] : NAME_BYTES[c])) {
+                    if (at_start) {
+                        fail_at(p, INVALID_TOKEN);
+                    }
+                    return p;
+                }
+                ++p;
+            } else {
+                std::uint32_t code = 0;
+                const int length = decode_utf8(p, limit(), code);
                 if (length == CUT_SHORT) {
                     return nullptr;
                 }
+                // No markup starts with a character beyond ASCII, so one that
+                // is no name character is an error wherever it stands.
+                if (length == 0 || !(at_start ? is_name_start_char(code) : is_name_char(code))) {
+                    fail_at(p, INVALID_TOKEN);
+                }
                 p += length;
-            } else {
-                ++p;
             }
+            at_start = false;
         }
-        return p == limit() ? nullptr : p;
+        return nullptr;
     }
 
     const char* skip_space(const char* p) const {
@@ -420,7 +594,7 @@ private:
                     break;
                 }
                 if (length <= 0) {
-                    fail_at(p, "not well-formed (invalid token)");
+                    fail_at(p, INVALID_TOKEN);
                 }
                 p += length;
                 continue;
@@ -443,7 +617,7 @@ private:
                 return Step::Done;
             }
             if (c != '&' && c != '\r') {
-                fail_at(p, "not well-formed (invalid token)");
+                fail_at(p, INVALID_TOKEN);
             }
             const char* next = c == '&' ? reference(p) : line_end(p);
             if (!next) {
@@ -460,22 +634,32 @@ private:
     // The reference at p ('&') in character data, passed on decoded; returns
     // the byte after it, or null when it is still to come.
     const char* reference(const char* p) {
-        const std::size_t available = static_cast<std::size_t>(limit() - p);
-        const std::string_view window(p + 1, std::min(available, MAX_REFERENCE_BYTES) - 1);
-        const auto semicolon = window.find(';');
-        if (semicolon == std::string_view::npos) {
-            if (available < MAX_REFERENCE_BYTES && !eof_) {
-                return nullptr;
+        const char* name = p + 1;
+        const char* name_stop = nullptr;
+        if (name < limit() && *name == '#') {
+            name_stop = name + 1;
+            const bool hex = name_stop < limit() && *name_stop == 'x';
+            name_stop += hex ? 1 : 0;
+            while (name_stop < limit() && is_reference_digit(*name_stop, hex)) {
+                ++name_stop;
             }
-            fail_at(p, "undefined entity");
+        } else {
+            name_stop = name_end(name, Colons::None);
+        }
+        if (!name_stop || name_stop >= limit()) {
+            return nullptr;
+        }
+        if (*name_stop != ';') {
+            fail_at(name_stop, INVALID_TOKEN);
         }
         char decoded[4];
-        const int length = decode_reference(window.substr(0, semicolon), decoded);
+        const int length = decode_reference(
+            std::string_view(name, static_cast<std::size_t>(name_stop - name)), decoded);
         if (length == 0) {
             fail_at(p, "undefined entity or invalid character reference");
         }
         handler_.text(std::string_view(decoded, static_cast<std::size_t>(length)));
-        return p + 2 + semicolon;
+        return name_stop + 1;
     }
 
     // The inside of a CDATA section, passed on as character data in pieces.
@@ -510,7 +694,7 @@ private:
                     break;
                 }
                 if (length <= 0 || (byte_of(c) < 0x20 && !is_space(c))) {
-                    fail_at(p, "not well-formed (invalid token)");
+                    fail_at(p, INVALID_TOKEN);
                 }
                 p += length;
             }
@@ -556,7 +740,7 @@ private:
                 return (this->*kind.read)();
             }
         }
-        fail_at(p, "not well-formed (invalid token)");
+        fail_at(p, INVALID_TOKEN);
     }
 
     // Entity declarations live in the DOCTYPE; refusing it stops entity
@@ -575,10 +759,7 @@ private:
     Step comment() {
         const std::string_view rest(data() + begin_ + 4, end_ - begin_ - 4);
         const auto close = rest.find("--");
-        if (close == std::string_view::npos) {
-            return Step::NeedMore;
-        }
-        if (close + 2 == rest.size()) {
+        if (close == std::string_view::npos || close + 2 == rest.size()) {
             return Step::NeedMore;
         }
         if (rest[close + 2] != '>') {
@@ -589,9 +770,10 @@ private:
         return Step::Done;
     }
 
+    // A processing instruction, or at the very start the XML declaration.
     Step instruction() {
         const char* target = data() + begin_ + 2;
-        const char* target_end = name_end(target);
+        const char* target_end = name_end(target, Colons::None);
         if (!target_end) {
             return Step::NeedMore;
         }
@@ -601,21 +783,31 @@ private:
             return Step::NeedMore;
         }
         if (close != 0 && !is_space(rest[0])) {
-            fail_at(target_end, "not well-formed (invalid token)");
+            fail_at(target_end, INVALID_TOKEN);
         }
+        const std::string_view content = rest.substr(0, close);
+        check_chars(content);
         std::array<char, 16> lower{};
         const std::string_view name(target, static_cast<std::size_t>(target_end - target));
-        if (name.size() == 3 && ascii_lower(name, lower) == "xml" && !at_document_start_) {
-            fail_at(target, "XML or text declaration not at start of entity");
+        if (name.size() == 3 && ascii_lower(name, lower) == "xml") {
+            // Targets spelt xml in any other case are reserved.
+            if (name != "xml") {
+                fail_at(target, INVALID_TOKEN);
+            }
+            if (!at_document_start_) {
+                fail_at(target, "XML or text declaration not at start of entity");
+            }
+            if (!is_xml_declaration(content)) {
+                fail_at(target, "XML declaration not well-formed");
+            }
         }
-        check_chars(rest.substr(0, close));
         consume_to(rest.data() + close + 2);
         return Step::Done;
     }
 
     Step end_tag() {
         const char* name = data() + begin_ + 2;
-        const char* name_stop = name_end(name);
+        const char* name_stop = name_end(name, Colons::Any);
         if (!name_stop) {
             return Step::NeedMore;
         }
@@ -624,7 +816,7 @@ private:
             return Step::NeedMore;
         }
         if (*p != '>') {
-            fail_at(p, "not well-formed (invalid token)");
+            fail_at(p, INVALID_TOKEN);
         }
         const std::string_view written(name, static_cast<std::size_t>(name_stop - name));
         if (open_.empty() || open_name(open_.back()) != written) {
@@ -653,14 +845,14 @@ private:
             if (c == '&' || c == '\t' || c == '\n' || c == '\r') {
                 attribute.plain = false;
             } else if (c < 0x20) {
-                fail_at(p, "not well-formed (invalid token)");
+                fail_at(p, INVALID_TOKEN);
             } else if (c >= 0x80) {
                 const int length = utf8_length(p, limit());
                 if (length == CUT_SHORT) {
                     return nullptr;
                 }
                 if (length == 0) {
-                    fail_at(p, "not well-formed (invalid token)");
+                    fail_at(p, INVALID_TOKEN);
                 }
                 p += length - 1;
             }
@@ -687,16 +879,16 @@ private:
                     return nullptr;
                 }
                 if (*p == '/' && p[1] != '>') {
-                    fail_at(p, "not well-formed (invalid token)");
+                    fail_at(p, INVALID_TOKEN);
                 }
                 empty = *p == '/';
                 return p + (empty ? 2 : 1);
             }
             if (p == before_space) {
-                fail_at(p, "not well-formed (invalid token)");
+                fail_at(p, INVALID_TOKEN);
             }
             RawAttribute attribute{};
-            const char* name_stop = name_end(p);
+            const char* name_stop = name_end(p, Colons::One);
             if (!name_stop) {
                 return nullptr;
             }
@@ -706,14 +898,14 @@ private:
                 return nullptr;
             }
             if (*p != '=') {
-                fail_at(p, "not well-formed (invalid token)");
+                fail_at(p, INVALID_TOKEN);
             }
             p = skip_space(p + 1);
             if (p >= limit()) {
                 return nullptr;
             }
             if (*p != '"' && *p != '\'') {
-                fail_at(p, "not well-formed (invalid token)");
+                fail_at(p, INVALID_TOKEN);
             }
             p = attribute_value(p, attribute);
             if (!p) {
@@ -726,6 +918,9 @@ private:
     // An attribute value with its references decoded and each white-space
     // character read as a space, appended to values_.
     std::string_view decoded_value(const RawAttribute& attribute) {
+        if (attribute.plain) {
+            return attribute.value;
+        }
         const std::size_t start = values_.size();
         const std::string_view raw = attribute.value;
         for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -756,24 +951,65 @@ private:
                (name.size() == XMLNS.size() || name[XMLNS.size()] == ':');
     }
 
-    void declare(const RawAttribute& attribute) {
-        const std::string_view prefix =
-            attribute.name.substr(std::min(attribute.name.size(), XMLNS.size() + 1));
-        const std::string_view uri = attribute.plain ? attribute.value : decoded_value(attribute);
-        if (!prefix.empty() &&
-            (uri.empty() || prefix == XMLNS || (prefix == "xml") != (uri == XML_NAMESPACE))) {
-            fail_at(attribute.name.data(), "reserved prefix or undeclared prefix");
+    static std::string_view declared_prefix(std::string_view name) {
+        return name.substr(std::min(name.size(), XMLNS.size() + 1));
+    }
+
+    // Adds a binding in scope and returns its size in bytes.
+    std::size_t bind(std::string_view prefix, std::string uri) {
+        auto [use, added] = uri_uses_.try_emplace(uri, UriUse{next_uri_id_, 0});
+        next_uri_id_ += added ? 1 : 0;
+        ++use->second.count;
+        const auto innermost = innermost_.find(prefix);
+        const int shadowed = innermost == innermost_.end() ? -1 : innermost->second;
+        const std::size_t bytes = prefix.size() + uri.size();
+        const Ns ns = namespace_of(uri);
+        bindings_.push_back({std::string(prefix), std::move(uri), ns, use->second.id, shadowed});
+        innermost_.insert_or_assign(std::string(prefix), static_cast<int>(bindings_.size() - 1));
+        if (prefix.empty()) {
+            default_binding_ = &bindings_.back();
         }
-        bindings_.push_back({std::string(prefix), std::string(uri), namespace_of(uri)});
+        return bytes;
+    }
+
+    void unbind_last() {
+        const Binding& binding = bindings_.back();
+        const auto use = uri_uses_.find(binding.uri);
+        if (--use->second.count == 0) {
+            uri_uses_.erase(use);
+        }
+        if (binding.shadowed < 0) {
+            innermost_.erase(innermost_.find(binding.prefix));
+        } else {
+            innermost_.find(binding.prefix)->second = binding.shadowed;
+        }
+        open_bytes_ -= binding.prefix.size() + binding.uri.size();
+        const bool was_default = binding.prefix.empty();
+        bindings_.pop_back();
+        if (was_default) {
+            const Binding* innermost = find_binding({});
+            default_binding_ = innermost;
+        }
+    }
+
+    // A namespace declaration, checked as expat checks it.
+    void declare(const RawAttribute& attribute) {
+        const std::string_view prefix = declared_prefix(attribute.name);
+        const std::string_view uri = decoded_value(attribute);
+        const bool reserved = (!prefix.empty() && uri.empty()) || prefix == XMLNS ||
+                              (prefix == "xml") != (uri == XML_NAMESPACE) ||
+                              uri == XMLNS_NAMESPACE ||
+                              // expat reports names as "URI local" and so refuses a blank in a URI
+                              uri.find(' ') != std::string_view::npos;
+        if (reserved) {
+            fail_at(attribute.name.data(), "reserved prefix or namespace name");
+        }
+        open_bytes_ += bind(prefix, std::string(uri));
     }
 
     const Binding* find_binding(std::string_view prefix) const {
-        for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
-            if (binding->prefix == prefix) {
-                return &*binding;
-            }
-        }
-        return nullptr;
+        const auto found = innermost_.find(prefix);
+        return found == innermost_.end() ? nullptr : &bindings_[found->second];
     }
 
     // The binding in scope for prefix; null for a default namespace never
@@ -785,34 +1021,49 @@ private:
         if (const Binding* binding = find_binding(prefix)) {
             return binding;
         }
-        if (prefix == "xml") {
-            static const Binding XML_BINDING{"xml", std::string(XML_NAMESPACE), Ns::Other};
-            return &XML_BINDING;  // bound without a declaration
-        }
         fail_at(at, "unbound prefix");
     }
 
-    // The namespace of a name as written; unprefixed attributes have none.
-    Ns namespace_of_name(std::string_view name, bool is_attribute, std::string_view& local,
-                         const Binding*& binding) const {
+    // Splits a name as written (its colon already checked) into its local
+    // name and its binding; unprefixed attributes have none.
+    const Binding* resolve(std::string_view name, bool is_attribute,
+                           std::string_view& local) const {
         // Names are short: a plain loop beats a call to memchr.
-        const auto found = std::find(name.begin(), name.end(), ':');
-        const std::size_t colon = found == name.end()
-                                      ? std::string_view::npos
-                                      : static_cast<std::size_t>(found - name.begin());
-        local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-        if (colon != std::string_view::npos &&
-            (colon == 0 || local.empty() || local.find(':') != std::string_view::npos)) {
-            fail_at(name.data(), "not well-formed (invalid token)");
+        const auto colon = std::find(name.begin(), name.end(), ':');
+        if (colon == name.end()) {
+            local = name;
+            return is_attribute ? nullptr : default_binding_;
         }
-        binding = nullptr;
-        if (is_attribute && colon == std::string_view::npos) {
-            return Ns::None;
-        }
-        const std::string_view prefix =
-            colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-        binding = binding_of(prefix, name.data());
+        const auto prefix_size = static_cast<std::size_t>(colon - name.begin());
+        local = name.substr(prefix_size + 1);
+        return binding_of(name.substr(0, prefix_size), name.data());
+    }
+
+    static Ns namespace_of_binding(const Binding* binding) {
         return !binding || binding->uri.empty() ? Ns::None : binding->ns;
+    }
+
+    // Fails when two attributes share a name: two declarations of one
+    // prefix, or two attributes of the same local name in the same
+    // namespace, whatever prefixes they are written with.
+    void check_unique(std::vector<AttributeKey>& keys) const {
+        if (keys.size() <= MAX_PAIRWISE_ATTRIBUTES) {
+            for (std::size_t i = 1; i < keys.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (keys[i].same_as(keys[j])) {
+                        fail_at(keys[i].at, "duplicate attribute");
+                    }
+                }
+            }
+            return;
+        }
+        std::sort(keys.begin(), keys.end());
+        const auto twice = std::adjacent_find(
+            keys.begin(), keys.end(),
+            [](const AttributeKey& a, const AttributeKey& b) { return a.same_as(b); });
+        if (twice != keys.end()) {
+            fail_at(std::max(twice->at, std::next(twice)->at), "duplicate attribute");
+        }
     }
 
     // Resolves raw_ into attributes_, values decoded; refuses an attribute
@@ -820,39 +1071,33 @@ private:
     void resolve_attributes() {
         attributes_.clear();
         values_.clear();
+        keys_.clear();
         std::size_t raw_bytes = 0;
         for (const auto& attribute : raw_) {
             raw_bytes += attribute.value.size();
         }
         values_.reserve(raw_bytes);  // decoding never lengthens, so views stay valid
-        binding_by_attribute_.clear();
         for (const auto& attribute : raw_) {
             if (is_namespace_declaration(attribute.name)) {
+                keys_.push_back(
+                    {DECLARATION_KEY, declared_prefix(attribute.name), attribute.name.data()});
                 continue;
             }
             // Filled in place: a copy built field by field and then moved in
             // whole stalls on store forwarding.
-            const std::size_t index = attributes_.size();
             XmlAttribute& resolved = attributes_.emplace_back();
-            const Binding* binding = nullptr;
-            resolved.name.ns =
-                namespace_of_name(attribute.name, true, resolved.name.local, binding);
-            resolved.value = attribute.plain ? attribute.value : decoded_value(attribute);
-            for (std::size_t i = 0; i < index; ++i) {
-                if (attributes_[i].name.local == resolved.name.local &&
-                    (binding_by_attribute_[i] == binding ||
-                     (binding && binding_by_attribute_[i] &&
-                      binding_by_attribute_[i]->uri == binding->uri))) {
-                    fail_at(attribute.name.data(), "duplicate attribute");
-                }
-            }
-            binding_by_attribute_.push_back(binding);
+            const Binding* binding = resolve(attribute.name, true, resolved.name.local);
+            resolved.name.ns = namespace_of_binding(binding);
+            resolved.value = decoded_value(attribute);
+            keys_.push_back({binding ? binding->uri_id : NO_NAMESPACE_KEY, resolved.name.local,
+                             attribute.name.data()});
         }
+        check_unique(keys_);
     }
 
     Step start_tag() {
         const char* name = data() + begin_ + 1;
-        const char* name_stop = name_end(name);
+        const char* name_stop = name_end(name, Colons::One);
         if (!name_stop) {
             return Step::NeedMore;
         }
@@ -868,20 +1113,22 @@ private:
             fail_at(name - 1, "elements nested deeper than " + std::to_string(MAX_XML_DEPTH));
         }
         const std::size_t bindings_before = bindings_.size();
+        values_.clear();
         for (const auto& attribute : raw_) {
             if (is_namespace_declaration(attribute.name)) {
                 declare(attribute);
             }
         }
-        if (bindings_.size() != bindings_before) {
-            default_binding_ = find_binding({});
-        }
         const std::string_view written(name, static_cast<std::size_t>(name_stop - name));
         XmlName element;
-        const Binding* binding = nullptr;
-        element.ns = namespace_of_name(written, false, element.local, binding);
+        element.ns = namespace_of_binding(resolve(written, false, element.local));
         resolve_attributes();
 
+        open_bytes_ += written.size();
+        if (open_bytes_ > MAX_XML_OPEN_BYTES) {
+            fail_at(name - 1, "names and namespaces of the open elements longer than " +
+                                  std::to_string(MAX_XML_OPEN_BYTES) + " bytes");
+        }
         open_.push_back({open_names_.size(), written.size() - element.local.size(), element.ns,
                          bindings_before});
         open_names_ += written;
@@ -898,10 +1145,10 @@ private:
         const OpenElement element = open_.back();
         const XmlName name{element.ns, open_name(element).substr(element.prefix_size)};
         handler_.end(name, depth_);
-        if (bindings_.size() != element.bindings_before) {
-            bindings_.resize(element.bindings_before);
-            default_binding_ = find_binding({});
+        while (bindings_.size() > element.bindings_before) {
+            unbind_last();
         }
+        open_bytes_ -= open_names_.size() - element.name_at;
         open_names_.resize(element.name_at);
         open_.pop_back();
         if (--depth_ == 0) {
@@ -913,7 +1160,8 @@ private:
     const ReadBytes& read_;
     XmlHandler& handler_;
 
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t begin_ = 0;  // the next unread byte
     std::size_t end_ = 0;    // the end of the bytes read
     bool eof_ = false;
@@ -925,13 +1173,28 @@ private:
     int depth_ = 0;
     std::vector<OpenElement> open_;
     std::string open_names_;
-    std::vector<Binding> bindings_;
+    // The bytes of open_names_ and of the bindings in scope.
+    std::size_t open_bytes_ = 0;
+
+    struct UriUse {
+        std::size_t id;
+        std::size_t count;  // bindings in scope to the URI
+    };
+    // The bindings in scope in the order of their declaration; the innermost
+    // binding of each prefix; an id for each URI bound, so that attributes
+    // are compared by number. Ordered maps, as their cost can't be driven up
+    // by keys chosen to collide. A deque, so that pointers to its bindings
+    // stay valid as it grows.
+    std::deque<Binding> bindings_;
+    std::map<std::string, int, std::less<>> innermost_;
+    std::map<std::string, UriUse, std::less<>> uri_uses_;
+    std::size_t next_uri_id_ = FIRST_URI_ID;
     const Binding* default_binding_ = nullptr;  // the innermost binding without a prefix
 
     // Reused for every start tag.
     std::vector<RawAttribute> raw_;
     std::vector<XmlAttribute> attributes_;
-    std::vector<const Binding*> binding_by_attribute_;
+    std::vector<AttributeKey> keys_;
     std::string values_;
 };
 

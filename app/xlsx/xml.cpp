@@ -49,9 +49,14 @@ struct ParseState {
     std::vector<XmlAttribute> attributes;  // reused for every start tag
     int depth = 0;
     std::uint64_t bytes_fed = 0;
-    // Expat holds an unfinished token whole, so input that brings no event
-    // for long is one token growing in memory.
-    std::uint64_t bytes_fed_at_last_event = 0;
+    // The end of the last event in the input. Every byte belongs to some
+    // event (the default handler takes what no other one does), so the bytes
+    // fed after it are one token that expat holds unfinished.
+    std::uint64_t event_end = 0;
+    // The names of the open elements and the namespaces they declare, and
+    // the size of each declaration in scope, innermost last.
+    std::size_t open_bytes = 0;
+    std::vector<std::size_t> declaration_bytes;
     std::exception_ptr failure;
     std::string refusal;
 
@@ -60,9 +65,22 @@ struct ParseState {
         XML_StopParser(parser, XML_FALSE);
     }
 
+    void add_open_bytes(std::size_t bytes) {
+        open_bytes += bytes;
+        if (open_bytes > MAX_XML_OPEN_BYTES) {
+            refuse("names and namespaces of the open elements longer than " +
+                   std::to_string(MAX_XML_OPEN_BYTES) + " bytes");
+        }
+    }
+
     template <typename Call>
     void guarded(Call call) {
-        bytes_fed_at_last_event = bytes_fed;
+        const XML_Index at = XML_GetCurrentByteIndex(parser);
+        if (at >= 0) {
+            event_end = std::max(event_end,
+                                 static_cast<std::uint64_t>(at) +
+                                     static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser)));
+        }
         if (failure || !refusal.empty()) {
             return;
         }
@@ -86,6 +104,7 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
         return;
     }
     state.guarded([&] {
+        state.add_open_bytes(std::strlen(name));
         state.attributes.clear();
         for (const XML_Char** pair = attributes; *pair; pair += 2) {
             state.attributes.push_back({split_name(pair[0]), pair[1]});
@@ -98,7 +117,10 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
 
 void on_end(void* user_data, const XML_Char* name) {
     auto& state = state_of(user_data);
-    state.guarded([&] { state.handler.end(split_name(name), state.depth); });
+    state.guarded([&] {
+        state.open_bytes -= std::strlen(name);
+        state.handler.end(split_name(name), state.depth);
+    });
     --state.depth;
 }
 
@@ -107,11 +129,37 @@ void on_text(void* user_data, const XML_Char* chars, int length) {
     state.guarded([&] { state.handler.text(std::string_view(chars, length)); });
 }
 
+std::size_t length_of(const XML_Char* text) {
+    return text ? std::strlen(text) : 0;
+}
+
+void on_namespace_start(void* user_data, const XML_Char* prefix, const XML_Char* uri) {
+    auto& state = state_of(user_data);
+    state.guarded([&] {
+        state.declaration_bytes.push_back(length_of(prefix) + length_of(uri));
+        state.add_open_bytes(state.declaration_bytes.back());
+    });
+}
+
+// The declarations of an element end together, after it: whatever their
+// order, the sizes taken off the stack are theirs.
+void on_namespace_end(void* user_data, const XML_Char*) {
+    auto& state = state_of(user_data);
+    state.guarded([&] {
+        state.open_bytes -= state.declaration_bytes.back();
+        state.declaration_bytes.pop_back();
+    });
+}
+
 void on_markup(void* user_data, const XML_Char*) {
     state_of(user_data).guarded([] {});
 }
 
 void on_instruction(void* user_data, const XML_Char*, const XML_Char*) {
+    state_of(user_data).guarded([] {});
+}
+
+void on_other(void* user_data, const XML_Char*, int) {
     state_of(user_data).guarded([] {});
 }
 
@@ -132,6 +180,8 @@ ParserHandle make_parser(ParseState& state) {
     XML_SetCharacterDataHandler(parser.get(), on_text);
     XML_SetCommentHandler(parser.get(), on_markup);
     XML_SetProcessingInstructionHandler(parser.get(), on_instruction);
+    XML_SetNamespaceDeclHandler(parser.get(), on_namespace_start, on_namespace_end);
+    XML_SetDefaultHandlerExpand(parser.get(), on_other);
     XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
     return parser;
 }
@@ -150,22 +200,37 @@ void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHa
     ParseState state(handler);
     const ParserHandle parser = make_parser(state);
     for (;;) {
-        void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(CHUNK_BYTES));
+        // A token still unfinished after MAX_XML_TOKEN_BYTES is longer than
+        // that; reads stop there, so that no longer one is ever completed.
+        // Each read brings at least as much as expat holds unfinished, so the
+        // token it scans again after every read costs time in proportion to
+        // its length.
+        const std::uint64_t unfinished = state.bytes_fed - state.event_end;
+        if (unfinished >= MAX_XML_TOKEN_BYTES) {
+            fail(Fault::Corrupt, part_name + ": a markup token longer than " +
+                                     std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
+        }
+        const auto wanted = static_cast<std::size_t>(std::min(
+            std::max<std::uint64_t>(CHUNK_BYTES, unfinished), MAX_XML_TOKEN_BYTES - unfinished));
+        auto* buffer = static_cast<char*>(XML_GetBuffer(parser.get(), static_cast<int>(wanted)));
         if (!buffer) {
             throw std::bad_alloc();
         }
-        const std::size_t length = read(static_cast<char*>(buffer), CHUNK_BYTES);
+        std::size_t length = 0;
+        while (length < wanted) {
+            const std::size_t got = read(buffer + length, wanted - length);
+            if (got == 0) {
+                break;
+            }
+            length += got;
+        }
         state.bytes_fed += length;
-        const bool last = length == 0;
+        const bool last = length < wanted;
         if (XML_ParseBuffer(parser.get(), static_cast<int>(length), last) != XML_STATUS_OK) {
             fail_parse(part_name, state);
         }
         if (last) {
             return;
-        }
-        if (state.bytes_fed - state.bytes_fed_at_last_event > MAX_XML_TOKEN_BYTES) {
-            fail(Fault::Corrupt, part_name + ": a markup token longer than " +
-                                     std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
         }
     }
 }

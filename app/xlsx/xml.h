@@ -70,8 +70,12 @@ public:
 using ReadBytes = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
 inline constexpr int MAX_XML_DEPTH = 128;
-// Expat keeps a whole tag, comment or processing instruction in memory.
+// A parser keeps a whole tag, comment or processing instruction in memory:
+// a longer one is refused.
 inline constexpr std::size_t MAX_XML_TOKEN_BYTES = std::size_t{8} << 20;
+// The names of the open elements and the namespaces they declare, which a
+// parser keeps until their elements end.
+inline constexpr std::size_t MAX_XML_OPEN_BYTES = std::size_t{8} << 20;
 
 // Expat reads any encoding; the streaming tokenizer reads UTF-8 only, faster,
 // and hands other input to expat.
