@@ -24,6 +24,7 @@ const QString DB_FILE_NAME = QStringLiteral("pay_data.db");
 const QString SEED_FILE_NAME = QStringLiteral("seed_data.db");
 constexpr int BUSY_TIMEOUT_MS = 5000;
 constexpr const char* SEED_COPY_ERROR = "SEED_COPY";
+constexpr const char* MISMATCH_ERROR = "SQLITE_MISMATCH";
 constexpr qint64 COPY_CHUNK_BYTES = 64 * 1024;
 
 // A table that earlier layouts kept by year. Such a table is dropped and made
@@ -119,6 +120,18 @@ void write_transaction(SQLite::Database& db, Change&& change) {
         change(db);
         transaction.commit();
     });
+}
+
+// What the store keeps of a whole number: a signed 64-bit integer. A number
+// beyond that range can't be stored or looked up, so the operation fails.
+std::int64_t stored_integer(const WholeNumber& number, std::string_view column) {
+    const std::optional<std::int64_t> stored = to_int64(number);
+    if (!stored) {
+        std::string message(column);
+        message += ": the number does not fit a signed 64-bit integer";
+        throw StoreError(MISMATCH_ERROR, message);
+    }
+    return *stored;
 }
 
 std::string utf8(const QString& text) {
@@ -222,14 +235,14 @@ std::vector<EmployeeRecord> employee_rows(SQLite::Statement& query) {
 }
 
 void bind_employee_fields(SQLite::Statement& statement, const QString& name, const QString& job,
-                          std::int64_t raise_month, std::int64_t base_year, std::int64_t base_month,
-                          std::int64_t base_step) {
+                          const WholeNumber& raise_month, const WholeNumber& base_year,
+                          const WholeNumber& base_month, const WholeNumber& base_step) {
     statement.bind(":name", utf8(name));
     statement.bind(":job", utf8(job));
-    statement.bind(":raise_month", raise_month);
-    statement.bind(":base_year", base_year);
-    statement.bind(":base_month", base_month);
-    statement.bind(":base_step", base_step);
+    statement.bind(":raise_month", stored_integer(raise_month, "raise_month"));
+    statement.bind(":base_year", stored_integer(base_year, "base_year"));
+    statement.bind(":base_month", stored_integer(base_month, "base_month"));
+    statement.bind(":base_step", stored_integer(base_step, "base_step"));
 }
 
 StoreError seed_copy_error(const QString& seed_path, const QString& path, const QString& reason) {
@@ -384,12 +397,13 @@ bool Database::has_table() {
     });
 }
 
-std::optional<std::int64_t> Database::get_salary(const QString& job, std::int64_t step) {
+std::optional<std::int64_t> Database::get_salary(const QString& job, const WholeNumber& step) {
     SQLite::Database& db = _connection();
+    const std::int64_t stored_step = stored_integer(step, "step");
     return guarded([&]() -> std::optional<std::int64_t> {
         SQLite::Statement query(db, SELECT_SALARY);
         query.bind(":job", utf8(job));
-        query.bind(":step", step);
+        query.bind(":step", stored_step);
         if (!query.executeStep()) {
             return std::nullopt;
         }
@@ -439,9 +453,9 @@ std::optional<QString> Database::get_salary_file() {
     });
 }
 
-void Database::add_employee(const QString& name, const QString& job, std::int64_t raise_month,
-                            std::int64_t base_year, std::int64_t base_month,
-                            std::int64_t base_step) {
+void Database::add_employee(const QString& name, const QString& job, const WholeNumber& raise_month,
+                            const WholeNumber& base_year, const WholeNumber& base_month,
+                            const WholeNumber& base_step) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
         SQLite::Statement insert(db, INSERT_EMPLOYEE);
         bind_employee_fields(insert, name, job, raise_month, base_year, base_month, base_step);
@@ -450,8 +464,8 @@ void Database::add_employee(const QString& name, const QString& job, std::int64_
 }
 
 void Database::update_employee(std::int64_t id, const QString& name, const QString& job,
-                               std::int64_t raise_month, std::int64_t base_year,
-                               std::int64_t base_month, std::int64_t base_step) {
+                               const WholeNumber& raise_month, const WholeNumber& base_year,
+                               const WholeNumber& base_month, const WholeNumber& base_step) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
         SQLite::Statement update(db, UPDATE_EMPLOYEE);
         bind_employee_fields(update, name, job, raise_month, base_year, base_month, base_step);
@@ -476,11 +490,15 @@ std::vector<EmployeeRecord> Database::list_employees() {
     });
 }
 
-std::vector<EmployeeRecord> Database::list_employees_raising_in(std::int64_t month) {
+std::vector<EmployeeRecord> Database::list_employees_raising_in(const WholeNumber& month) {
     SQLite::Database& db = _connection();
+    const std::optional<std::int64_t> stored_month = to_int64(month);
+    if (!stored_month) {
+        return {};  // no stored month can equal it
+    }
     return guarded([&] {
         SQLite::Statement query(db, SELECT_EMPLOYEES_RAISING);
-        query.bind(":month", month);
+        query.bind(":month", *stored_month);
         return employee_rows(query);
     });
 }
@@ -494,8 +512,8 @@ std::optional<std::int64_t> JobSalaries::max_step() const {
     return by_step_.rbegin()->first;
 }
 
-std::optional<std::int64_t> JobSalaries::salary(std::int64_t step) const {
-    const auto found = by_step_.find(step);
+std::optional<std::int64_t> JobSalaries::salary(const WholeNumber& step) const {
+    const auto found = by_step_.find(stored_integer(step, "step"));
     if (found == by_step_.end()) {
         return std::nullopt;
     }

@@ -209,6 +209,36 @@ TEST_P(Store, AddedEmployeesComeBackWithAllColumns) {
     EXPECT_EQ(db_->list_employees(), expected);
 }
 
+// The store keeps signed 64-bit integers: a number beyond them is refused
+// before anything is written, and a look-up for one fails.
+TEST_P(Store, NumbersBeyondSixtyFourBitsAreRefused) {
+    const EmployeeRecord kept = add(QStringLiteral("김하늘"));
+    db_->save_salary_table(steps_of(DIRECTOR, 1, 3, 3000000));
+    for (const WholeNumber& beyond :
+         {WholeNumber(MAX) + 1, WholeNumber(MIN) - 1, WholeNumber("99999999999999999999999999")}) {
+        SCOPED_TRACE(beyond.str());
+        const std::vector<std::function<void()>> refused = {
+            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, beyond, 2020, 1, 1); },
+            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1); },
+            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 2020, beyond, 1); },
+            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 2020, 1, beyond); },
+            [&] { db_->update_employee(kept.id, QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1); },
+            [&] { db_->get_salary(DIRECTOR, beyond); },
+            [&] { db_->job_salaries(DIRECTOR).salary(beyond); },
+        };
+        for (std::size_t i = 0; i < refused.size(); ++i) {
+            try {
+                refused[i]();
+                ADD_FAILURE() << "operation " << i << " took the number";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.name(), "SQLITE_MISMATCH") << "operation " << i;
+            }
+        }
+        EXPECT_TRUE(db_->list_employees_raising_in(beyond).empty());
+    }
+    EXPECT_EQ(db_->list_employees(), std::vector<EmployeeRecord>{kept});
+}
+
 TEST_P(Store, UpdateSetsAllSixColumns) {
     const EmployeeRecord kept = add(QStringLiteral("이준서"));
     const EmployeeRecord changed = add(QStringLiteral("김하늘"));

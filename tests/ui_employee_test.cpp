@@ -128,11 +128,35 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"YearWithAPoint", {"홍길동", "관장", "3", "2024.0", "3", "1"}, kNumbers},
         RefusedCase{"YearWithAComma", {"홍길동", "관장", "3", "2,024", "3", "1"}, kNumbers},
         RefusedCase{"StepWithInnerBlank", {"홍길동", "관장", "3", "2024", "3", "1 2"}, kNumbers},
-        RefusedCase{"StepEmpty", {"홍길동", "관장", "3", "2024", "3", ""}, kNumbers},
-        // Beyond the store's 64-bit integers: no whole number either.
-        RefusedCase{
-            "YearTooLarge", {"홍길동", "관장", "3", "99999999999999999999", "3", "1"}, kNumbers}),
+        RefusedCase{"StepEmpty", {"홍길동", "관장", "3", "2024", "3", ""}, kNumbers}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Such a number reads as a whole number, so the form lets it through and the
+// store refuses it: nothing stored, nothing shown, the form as typed.
+TEST_F(EmployeeTest, NumberBeyondTheStoresIntegersIsRefusedByTheStoreSilently) {
+    store(QStringLiteral("가람"), QStringLiteral("관장"), 1);
+    open_window();
+    const Rows listed = rows(e().list);
+    click_row(e().list, 0);
+    for (const Form& form : {Form{"홍길동", "관장", "3", "99999999999999999999", "3", "1"},
+                             Form{"홍길동", "관장", "3", "2024", "3", "-9223372036854775809"}}) {
+        fill(form);
+        const Form typed = shown();
+        for (QPushButton* command : {e().add_button, e().update_button}) {
+            test::CerrCapture cerr;
+            click(command);
+            EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
+            EXPECT_THAT(cerr.text(), ::testing::HasSubstr("does not fit a signed 64-bit integer"));
+            EXPECT_TRUE(dialogs.calls.empty());
+            EXPECT_EQ(shown(), typed);
+            EXPECT_EQ(rows(e().list), listed);
+        }
+    }
+    fill({"홍길동", "관장", "3", "9223372036854775807", "3", "-9223372036854775808"});
+    click(e().add_button);
+    EXPECT_EQ(rows(e().list).back(), (QStringList{"홍길동", "관장", "3", "9223372036854775807.03",
+                                                  "-9223372036854775808"}));
+}
 
 TEST_F(EmployeeTest, StoredMonthsOutsideOneToTwelveAreRefusedOnEdit) {
     db->add_employee(QStringLiteral("가"), QStringLiteral("관장"), 13, 2020, 3, 1);

@@ -171,13 +171,54 @@ TEST_F(QueryTest, YearsFarOutsideAnyCalendar) {
     EXPECT_EQ(rows(q().emp_result),
               (Rows{{"-9223372036854775808", "3월", "1호봉 → 1호봉", "- → -"}}));
 
-    // Without a cap the step leaves the 64-bit range: the look-up ends
-    // without a message.
+    // Without a cap the step leaves the store's 64-bit range: the salary
+    // look-up fails and ends the look-up without a message.
     test::CerrCapture cerr;
     look_up_emp(QStringLiteral("문지기 (경비)"), QStringLiteral("9223372036854775807"));
     EXPECT_TRUE(rows(q().emp_result).empty());
     EXPECT_EQ(hint(), QString());
-    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("std::overflow_error"));
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("does not fit a signed 64-bit integer"));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(QueryTest, YearsBeyondSixtyFourBitsGiveTheCappedJobsExactly) {
+    store_table();
+    store_kim();
+    db->add_employee(QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3, 2);
+    open_window();
+    look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("3"));
+    EXPECT_EQ(rows(q().month_result),
+              (Rows{{"김하늘", "관장", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"},
+                    {"가람", "기능직", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
+    EXPECT_EQ(hint(), QString());
+    look_up_month(QStringLiteral("-99999999999999999999"), QStringLiteral("3"));
+    EXPECT_EQ(rows(q().month_result),
+              (Rows{{"김하늘", "관장", "1호봉 → 1호봉", "2,001,000원 → 2,001,000원"},
+                    {"가람", "기능직", "1호봉 → 1호봉", "2,001,000원 → 2,001,000원"}}));
+    look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("8"));
+    EXPECT_EQ(hint(), QStringLiteral("99999999999999999999년 8월에 승급(호봉 상승)하는 직원이 "
+                                     "없습니다."));
+
+    emp_mode();
+    look_up_emp(kKim, QStringLiteral("+99_999_999_999_999_999_999"));
+    EXPECT_EQ(
+        rows(q().emp_result),
+        (Rows{{"99999999999999999999", "3월", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
+}
+
+TEST_F(QueryTest, MonthlyLookUpEndsSilentlyAtAStepBeyondTheStore) {
+    store_table();
+    store_kim();
+    db->add_employee(QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 1);
+    open_window();
+    test::CerrCapture cerr;
+    look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("3"));
+    // The capped job's row comes first; the job without a cap ends it.
+    EXPECT_EQ(rows(q().month_result),
+              (Rows{{"김하늘", "관장", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
+    EXPECT_EQ(hint(), QString());
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
     EXPECT_TRUE(dialogs.calls.empty());
 }
 

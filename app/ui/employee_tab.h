@@ -29,10 +29,10 @@ public:
     struct FormValues {
         QString name;
         QString job;
-        std::int64_t raise_month;
-        std::int64_t base_year;
-        std::int64_t base_month;
-        std::int64_t base_step;
+        WholeNumber raise_month;
+        WholeNumber base_year;
+        WholeNumber base_month;
+        WholeNumber base_step;
     };
 
     EmployeeTab(QGroupBox* master, App& app);
