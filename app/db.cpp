@@ -210,15 +210,15 @@ public:
           base_step_(query.getColumnIndex("base_step")) {}
 
     EmployeeRecord record(const SQLite::Statement& row) const {
-        return EmployeeRecord{
-            .id = row.getColumn(id_).getInt64(),
-            .name = text_of(row.getColumn(name_)),
-            .job = text_of(row.getColumn(job_)),
-            .raise_month = row.getColumn(raise_month_).getInt64(),
-            .base_year = row.getColumn(base_year_).getInt64(),
-            .base_month = row.getColumn(base_month_).getInt64(),
-            .base_step = row.getColumn(base_step_).getInt64(),
-        };
+        EmployeeRecord employee;
+        employee.id = row.getColumn(id_).getInt64();
+        employee.name = text_of(row.getColumn(name_));
+        employee.job = text_of(row.getColumn(job_));
+        employee.raise_month = row.getColumn(raise_month_).getInt64();
+        employee.base_year = row.getColumn(base_year_).getInt64();
+        employee.base_month = row.getColumn(base_month_).getInt64();
+        employee.base_step = row.getColumn(base_step_).getInt64();
+        return employee;
     }
 
 private:
@@ -234,15 +234,13 @@ std::vector<EmployeeRecord> employee_rows(SQLite::Statement& query) {
     return employees;
 }
 
-void bind_employee_fields(SQLite::Statement& statement, const QString& name, const QString& job,
-                          const WholeNumber& raise_month, const WholeNumber& base_year,
-                          const WholeNumber& base_month, const WholeNumber& base_step) {
-    statement.bind(":name", utf8(name));
-    statement.bind(":job", utf8(job));
-    statement.bind(":raise_month", stored_integer(raise_month, "raise_month"));
-    statement.bind(":base_year", stored_integer(base_year, "base_year"));
-    statement.bind(":base_month", stored_integer(base_month, "base_month"));
-    statement.bind(":base_step", stored_integer(base_step, "base_step"));
+void bind_employee_fields(SQLite::Statement& statement, const EmployeeFields& employee) {
+    statement.bind(":name", utf8(employee.name));
+    statement.bind(":job", utf8(employee.job));
+    statement.bind(":raise_month", stored_integer(employee.raise_month, "raise_month"));
+    statement.bind(":base_year", stored_integer(employee.base_year, "base_year"));
+    statement.bind(":base_month", stored_integer(employee.base_month, "base_month"));
+    statement.bind(":base_step", stored_integer(employee.base_step, "base_step"));
 }
 
 StoreError seed_copy_error(const QString& seed_path, const QString& path, const QString& reason) {
@@ -453,22 +451,18 @@ std::optional<QString> Database::get_salary_file() {
     });
 }
 
-void Database::add_employee(const QString& name, const QString& job, const WholeNumber& raise_month,
-                            const WholeNumber& base_year, const WholeNumber& base_month,
-                            const WholeNumber& base_step) {
+void Database::add_employee(const EmployeeFields& employee) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
         SQLite::Statement insert(db, INSERT_EMPLOYEE);
-        bind_employee_fields(insert, name, job, raise_month, base_year, base_month, base_step);
+        bind_employee_fields(insert, employee);
         insert.exec();
     });
 }
 
-void Database::update_employee(std::int64_t id, const QString& name, const QString& job,
-                               const WholeNumber& raise_month, const WholeNumber& base_year,
-                               const WholeNumber& base_month, const WholeNumber& base_step) {
+void Database::update_employee(std::int64_t id, const EmployeeFields& employee) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
         SQLite::Statement update(db, UPDATE_EMPLOYEE);
-        bind_employee_fields(update, name, job, raise_month, base_year, base_month, base_step);
+        bind_employee_fields(update, employee);
         update.bind(":id", id);
         update.exec();
     });

@@ -94,12 +94,8 @@ public:
 
     // A number beyond the store's signed 64-bit integers throws StoreError,
     // and nothing is stored.
-    void add_employee(const QString& name, const QString& job, const WholeNumber& raise_month,
-                      const WholeNumber& base_year, const WholeNumber& base_month,
-                      const WholeNumber& base_step);
-    void update_employee(std::int64_t id, const QString& name, const QString& job,
-                         const WholeNumber& raise_month, const WholeNumber& base_year,
-                         const WholeNumber& base_month, const WholeNumber& base_step);
+    void add_employee(const EmployeeFields& employee);
+    void update_employee(std::int64_t id, const EmployeeFields& employee);
     void delete_employee(std::int64_t id);
     // Every employee, ordered by name (byte order of UTF-8, that is code-point
     // order), equal names in the order they were added.

@@ -62,13 +62,13 @@ protected:
     }
 
     EmployeeRecord add(const QString& name, const QString& job = DIRECTOR) {
-        db_->add_employee(name, job, 3, 2020, 5, 4);
+        db_->add_employee({name, job, 3, 2020, 5, 4});
         const std::vector<EmployeeRecord> all = db_->list_employees();
         std::int64_t newest = 0;
         for (const EmployeeRecord& e : all) {
             newest = std::max(newest, e.id);
         }
-        return EmployeeRecord{newest, name, job, 3, 2020, 5, 4};
+        return EmployeeRecord{{name, job, 3, 2020, 5, 4}, newest};
     }
 
     TempDir dir_;
@@ -162,7 +162,7 @@ TEST_P(Store, FailedSaveLeavesTheOldTableForLaterReadsAndCommits) {
     EXPECT_FALSE(db_->get_salary(DIRECTOR, 1));
     EXPECT_EQ(db_->get_salary(TECHNICIAN, 5), 2005000);
 
-    db_->add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);  // a later commit
+    db_->add_employee({QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4});  // a later commit
     db_->close();
     EXPECT_EQ(read_salary_rows(path_), old_table);
 }
@@ -200,11 +200,11 @@ TEST_P(Store, SalaryFileKeepsOneRowWithTheLastName) {
 }
 
 TEST_P(Store, AddedEmployeesComeBackWithAllColumns) {
-    db_->add_employee(QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX);
-    db_->add_employee(QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN);
+    db_->add_employee({QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX});
+    db_->add_employee({QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN});
     const std::vector<EmployeeRecord> expected = {
-        {1, QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX},
-        {2, QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN},
+        {{QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX}, 1},
+        {{QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN}, 2},
     };
     EXPECT_EQ(db_->list_employees(), expected);
 }
@@ -218,11 +218,21 @@ TEST_P(Store, NumbersBeyondSixtyFourBitsAreRefused) {
          {WholeNumber(MAX) + 1, WholeNumber(MIN) - 1, WholeNumber("99999999999999999999999999")}) {
         SCOPED_TRACE(beyond.str());
         const std::vector<std::function<void()>> refused = {
-            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, beyond, 2020, 1, 1); },
-            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1); },
-            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 2020, beyond, 1); },
-            [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 2020, 1, beyond); },
-            [&] { db_->update_employee(kept.id, QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1); },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, beyond, 2020, 1, 1});
+            },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1});
+            },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 2020, beyond, 1});
+            },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 2020, 1, beyond});
+            },
+            [&] {
+                db_->update_employee(kept.id, {QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1});
+            },
             [&] { db_->get_salary(DIRECTOR, beyond); },
             [&] { db_->job_salaries(DIRECTOR).salary(beyond); },
         };
@@ -242,9 +252,9 @@ TEST_P(Store, NumbersBeyondSixtyFourBitsAreRefused) {
 TEST_P(Store, UpdateSetsAllSixColumns) {
     const EmployeeRecord kept = add(QStringLiteral("이준서"));
     const EmployeeRecord changed = add(QStringLiteral("김하늘"));
-    db_->update_employee(changed.id, QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1);
+    db_->update_employee(changed.id, {QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1});
     const std::vector<EmployeeRecord> expected = {
-        {changed.id, QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1},
+        {{QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1}, changed.id},
         kept,
     };
     EXPECT_EQ(db_->list_employees(), expected);
@@ -259,7 +269,7 @@ TEST_P(Store, DeleteRemovesOnlyThatEmployee) {
 
 TEST_P(Store, UnknownIdChangesNothing) {
     const std::vector<EmployeeRecord> before = {add(QStringLiteral("김하늘"))};
-    db_->update_employee(before[0].id + 1, QStringLiteral("x"), TECHNICIAN, 1, 1, 1, 1);
+    db_->update_employee(before[0].id + 1, {QStringLiteral("x"), TECHNICIAN, 1, 1, 1, 1});
     db_->delete_employee(before[0].id + 1);
     db_->delete_employee(-1);
     EXPECT_EQ(db_->list_employees(), before);
@@ -291,7 +301,7 @@ TEST_P(Store, EmployeesOfAMonthKeepTheOrderOfTheWholeList) {
         {u"하늘", 3}, {u"가람", 5}, {u"가람", 3}, {u"Bob", 3}, {u"가람", 3}, {u"alice", 4},
     };
     for (const auto& [name, raise_month] : staff) {
-        db_->add_employee(QString::fromUtf16(name), DIRECTOR, raise_month, 2020, 5, 4);
+        db_->add_employee({QString::fromUtf16(name), DIRECTOR, raise_month, 2020, 5, 4});
     }
     std::vector<EmployeeRecord> expected;
     for (const EmployeeRecord& e : db_->list_employees()) {
@@ -315,8 +325,12 @@ TEST_P(Store, OperationsAfterCloseThrowStoreError) {
         [&] { db_->job_salaries(DIRECTOR); },
         [&] { db_->set_salary_file(QStringLiteral("a.xlsx")); },
         [&] { db_->get_salary_file(); },
-        [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
-        [&] { db_->update_employee(1, QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
+        [&] {
+            db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1});
+        },
+        [&] {
+            db_->update_employee(1, {QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1});
+        },
         [&] { db_->delete_employee(1); },
         [&] { db_->list_employees(); },
         [&] { db_->list_employees_raising_in(1); },
@@ -333,7 +347,7 @@ TEST(StoreLock, ChangeWaitsForAnotherWriterThenFailsAsBusy) {
     TempDir dir;
     const QString path = dir.file("pay_data.db");
     Database db(path);
-    db.add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);
+    db.add_employee({QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4});
     SQLite::Database writer = other_connection(path);
     writer.exec("BEGIN IMMEDIATE");
 
@@ -381,8 +395,8 @@ protected:
     StoreReads() {
         db.save_salary_table(steps_of(DIRECTOR, 1, 3, 2000000));
         db.set_salary_file(QStringLiteral("표.xlsx"));
-        db.add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);
-        db.add_employee(QStringLiteral("이준서"), DIRECTOR, 7, 2021, 1, 2);
+        db.add_employee({QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4});
+        db.add_employee({QStringLiteral("이준서"), DIRECTOR, 7, 2021, 1, 2});
     }
 
     // Whether another program could commit now, without waiting.

@@ -78,7 +78,7 @@ protected:
     bool any_row_highlighted() { return !e().list->selectedItems().isEmpty(); }
 
     void store(const QString& name, const QString& job, int step, int raise_month = 3) {
-        db->add_employee(name, job, raise_month, 2020, 3, step);
+        db->add_employee({name, job, raise_month, 2020, 3, step});
     }
 };
 
@@ -159,8 +159,8 @@ TEST_F(EmployeeTest, NumberBeyondTheStoresIntegersIsRefusedByTheStoreSilently) {
 }
 
 TEST_F(EmployeeTest, StoredMonthsOutsideOneToTwelveAreRefusedOnEdit) {
-    db->add_employee(QStringLiteral("가"), QStringLiteral("관장"), 13, 2020, 3, 1);
-    db->add_employee(QStringLiteral("나"), QStringLiteral("관장"), 3, 2020, 0, 1);
+    db->add_employee({QStringLiteral("가"), QStringLiteral("관장"), 13, 2020, 3, 1});
+    db->add_employee({QStringLiteral("나"), QStringLiteral("관장"), 3, 2020, 0, 1});
     open_window();
     click_row(e().list, 0);
     click(e().update_button);
@@ -183,7 +183,7 @@ TEST_F(EmployeeTest, AddStoresTrimmedValuesAndClearsTheForm) {
         return r.name == QStringLiteral("홍길동");
     });
     ASSERT_NE(added, stored.end());
-    EXPECT_EQ(*added, (EmployeeRecord{added->id, "홍길동", "사무국장", 7, 2024, 9, 40}));
+    EXPECT_EQ(*added, (EmployeeRecord{{"홍길동", "사무국장", 7, 2024, 9, 40}, added->id}));
     EXPECT_EQ(shown(), cleared());
     EXPECT_FALSE(e().selected_id);
     EXPECT_EQ(rows(e().list), (Rows{{"가람", "관장", "3", "2020.03", "1"},

@@ -43,7 +43,7 @@ protected:
     void store_table() { db->save_salary_table(test::full_table(MAX_STEP)); }
     // Raise month 3, step 15 in March 2020.
     void store_kim() {
-        db->add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 15);
+        db->add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 15});
     }
 
     void look_up_month(const QString& year, const QString& month) {
@@ -86,10 +86,10 @@ TEST_F(QueryTest, WithoutATableBothLookUpsAskForTheUpload) {
 TEST_F(QueryTest, MonthlyListsEveryRaiseOfTheMonthInJobOrder) {
     store_table();
     store_kim();
-    db->add_employee(QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3,
-                     31);  // at the cap
-    db->add_employee(QStringLiteral("나래"), QStringLiteral("관장"), 5, 2024, 3, 2);
-    db->add_employee(QStringLiteral("다솜"), QStringLiteral("사무국장"), 3, 2030, 3, 4);
+    db->add_employee(
+        {QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3, 31});  // at the cap
+    db->add_employee({QStringLiteral("나래"), QStringLiteral("관장"), 5, 2024, 3, 2});
+    db->add_employee({QStringLiteral("다솜"), QStringLiteral("사무국장"), 3, 2030, 3, 4});
     open_window();
     look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
     EXPECT_EQ(rows(q().month_result),
@@ -112,7 +112,7 @@ TEST_F(QueryTest, MonthWithoutRaisesSaysSoAndEmptiesTheList) {
 
 TEST_F(QueryTest, JobMissingFromTheTableHasNoCapAndNoSalaries) {
     store_table();
-    db->add_employee(QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 31);
+    db->add_employee({QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 31});
     open_window();
     emp_mode();
     look_up_emp(QStringLiteral("문지기 (경비)"), QStringLiteral("2026"));
@@ -164,7 +164,7 @@ TEST_F(QueryTest, PerEmployeeLookUpNeedsAChosenEmployee) {
 
 TEST_F(QueryTest, YearsFarOutsideAnyCalendar) {
     store_table();
-    db->add_employee(QStringLiteral("문지기"), QStringLiteral("경비"), 3, -1000, 3, 1000);
+    db->add_employee({QStringLiteral("문지기"), QStringLiteral("경비"), 3, -1000, 3, 1000});
     open_window();
     emp_mode();
     look_up_emp(QStringLiteral("문지기 (경비)"), QStringLiteral("-9223372036854775808"));
@@ -185,7 +185,7 @@ TEST_F(QueryTest, YearsFarOutsideAnyCalendar) {
 TEST_F(QueryTest, YearsBeyondSixtyFourBitsGiveTheCappedJobsExactly) {
     store_table();
     store_kim();
-    db->add_employee(QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3, 2);
+    db->add_employee({QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3, 2});
     open_window();
     look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("3"));
     EXPECT_EQ(rows(q().month_result),
@@ -210,7 +210,7 @@ TEST_F(QueryTest, YearsBeyondSixtyFourBitsGiveTheCappedJobsExactly) {
 TEST_F(QueryTest, MonthlyLookUpEndsSilentlyAtAStepBeyondTheStore) {
     store_table();
     store_kim();
-    db->add_employee(QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 1);
+    db->add_employee({QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 1});
     open_window();
     test::CerrCapture cerr;
     look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("3"));
@@ -261,7 +261,8 @@ TEST_F(QueryTest, ModeSwitchEmptiesTheHintAndKeepsBothLists) {
 TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
     store_table();
     for (int i = 0; i < 8; ++i) {
-        db->add_employee(QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1);
+        db->add_employee(
+            {QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1});
     }
     App& app = open_window();
     int natural = 8 + 4 + 8 + 4 + 4 + 4;  // the boxes' outer margins
@@ -376,7 +377,7 @@ TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {
                                                                             {"다솜", "기능직"},
                                                                             {"나래", "조리원"},
                                                                             {"라온", "사무국장"}}) {
-        db->add_employee(name, job, 1, 2020, 1, 1);
+        db->add_employee({name, job, 1, 2020, 1, 1});
     }
     open_window();
     EXPECT_EQ(test::choices(q().emp_selector),
@@ -386,8 +387,8 @@ TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {
 
 TEST_F(QueryTest, TwoEmployeesWithOneLabelAppearOnceAndTheLaterIsQueried) {
     store_table();
-    db->add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 5);
-    db->add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 9);
+    db->add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 5});
+    db->add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 9});
     open_window();
     EXPECT_EQ(test::choices(q().emp_selector), QStringList{kKim});
     // The employee area lists both in the same order; the second one counts.
