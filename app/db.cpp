@@ -82,7 +82,7 @@ constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(
 
 constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
 constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
-constexpr const char* SELECT_MAX_STEP = "SELECT MAX(step) AS max_step FROM salary WHERE job = :job";
+constexpr const char* SELECT_STEPS = "SELECT step FROM salary WHERE job = :job";
 constexpr const char* SELECT_JOB_SALARIES = "SELECT step, salary FROM salary WHERE job = :job";
 constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHERE id = 1";
 // Equal names come in the order they were added, in both listings, so the
@@ -90,9 +90,11 @@ constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHE
 constexpr const char* SELECT_EMPLOYEES =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
     "ORDER BY name, id";
+// A raise month that is no integer is read too, so that it fails as in the
+// whole list instead of leaving the employee out.
 constexpr const char* SELECT_EMPLOYEES_RAISING =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
-    "WHERE raise_month = :month ORDER BY name, id";
+    "WHERE raise_month = :month OR typeof(raise_month) <> 'integer' ORDER BY name, id";
 
 // Runs one piece of store work and turns the wrapper's exceptions into
 // StoreError; this is the store's only translation of SQLite failures.
@@ -142,9 +144,28 @@ QString text_of(const SQLite::Column& column) {
     return QString::fromStdString(column.getString());
 }
 
-std::optional<std::int64_t> optional_int(const SQLite::Column& column) {
+// What a column holds that is no integer.
+const char* kind_of(const SQLite::Column& column) {
     if (column.isNull()) {
-        return std::nullopt;
+        return "NULL";
+    }
+    if (column.isText()) {
+        return "text";
+    }
+    return column.isFloat() ? "a real number" : "a blob";
+}
+
+// The value of an integer column. Another program may have left NULL, text,
+// a real number or a blob there, which would read as a wrong 0 or a cut
+// number: that is a store error.
+std::int64_t integer_of(const SQLite::Column& column) {
+    if (!column.isInteger()) {
+        std::string message = "column ";
+        message += column.getName();
+        message += " holds ";
+        message += kind_of(column);
+        message += " where an integer belongs";
+        throw StoreError(MISMATCH_ERROR, message);
     }
     return column.getInt64();
 }
@@ -211,13 +232,13 @@ public:
 
     EmployeeRecord record(const SQLite::Statement& row) const {
         EmployeeRecord employee;
-        employee.id = row.getColumn(id_).getInt64();
+        employee.id = integer_of(row.getColumn(id_));
         employee.name = text_of(row.getColumn(name_));
         employee.job = text_of(row.getColumn(job_));
-        employee.raise_month = row.getColumn(raise_month_).getInt64();
-        employee.base_year = row.getColumn(base_year_).getInt64();
-        employee.base_month = row.getColumn(base_month_).getInt64();
-        employee.base_step = row.getColumn(base_step_).getInt64();
+        employee.raise_month = integer_of(row.getColumn(raise_month_));
+        employee.base_year = integer_of(row.getColumn(base_year_));
+        employee.base_month = integer_of(row.getColumn(base_month_));
+        employee.base_step = integer_of(row.getColumn(base_step_));
         return employee;
     }
 
@@ -405,17 +426,21 @@ std::optional<std::int64_t> Database::get_salary(const QString& job, const Whole
         if (!query.executeStep()) {
             return std::nullopt;
         }
-        return optional_int(query.getColumn("salary"));
+        return integer_of(query.getColumn("salary"));
     });
 }
 
 std::optional<std::int64_t> Database::max_step(const QString& job) {
     SQLite::Database& db = _connection();
     return guarded([&] {
-        SQLite::Statement query(db, SELECT_MAX_STEP);
+        SQLite::Statement query(db, SELECT_STEPS);
         query.bind(":job", utf8(job));
-        query.executeStep();
-        return optional_int(query.getColumn("max_step"));  // NULL when the job has no rows
+        std::optional<std::int64_t> highest;
+        while (query.executeStep()) {
+            const std::int64_t step = integer_of(query.getColumn("step"));
+            highest = std::max(highest.value_or(step), step);
+        }
+        return highest;
     });
 }
 
@@ -428,8 +453,8 @@ JobSalaries Database::job_salaries(const QString& job) {
         const int salary = query.getColumnIndex("salary");
         JobSalaries salaries;
         while (query.executeStep()) {
-            salaries.by_step_.emplace(query.getColumn(step).getInt64(),
-                                      query.getColumn(salary).getInt64());
+            salaries.by_step_.emplace(integer_of(query.getColumn(step)),
+                                      integer_of(query.getColumn(salary)));
         }
         return salaries;
     });

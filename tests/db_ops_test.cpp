@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/db.h"
+#include "tests/named_row.h"
 #include "tests/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -364,6 +365,82 @@ TEST(StoreLock, ChangeWaitsForAnotherWriterThenFailsAsBusy) {
     writer.exec("ROLLBACK");
     EXPECT_EQ(db.list_employees().size(), 1u);
 }
+
+// Tables written by another program, without the NOT NULL of ours, so that
+// each integer column can hold what such a program may leave there.
+constexpr const char* LOOSE_TABLES =
+    "CREATE TABLE salary (job TEXT, step INTEGER, salary INTEGER, PRIMARY KEY (job, step));"
+    "CREATE TABLE employee (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, job TEXT, "
+    "raise_month INTEGER, base_year INTEGER, base_month INTEGER DEFAULT 1, base_step INTEGER);"
+    "INSERT INTO salary VALUES ('관장', 1, 2001000), ('관장', 2, 2002000);"
+    "INSERT INTO employee (name, job, raise_month, base_year, base_month, base_step) "
+    "VALUES ('김하늘', '관장', 3, 2020, 5, 4);";
+
+struct ForeignValueCase : test::NamedRow {
+    const char* change;  // SQL run on the loose tables
+    std::vector<std::function<void(Database&)>> failing_reads;
+};
+
+class ForeignValue : public testing::TestWithParam<ForeignValueCase> {};
+
+// Read as 0 (or cut to an integer), such a value would give a wrong salary,
+// cap or step without a word: every read that meets it fails instead.
+TEST_P(ForeignValue, InAnIntegerColumnIsAStoreError) {
+    TempDir dir;
+    const QString path = dir.file("pay_data.db");
+    other_connection(path).exec(std::string(LOOSE_TABLES) + GetParam().change);
+    Database db(path);
+    for (std::size_t i = 0; i < GetParam().failing_reads.size(); ++i) {
+        try {
+            GetParam().failing_reads[i](db);
+            ADD_FAILURE() << "read " << i << " took the value";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.name(), "SQLITE_MISMATCH") << "read " << i;
+            EXPECT_THAT(e.what(), testing::HasSubstr("where an integer belongs"));
+        }
+    }
+}
+
+const std::function<void(Database&)> SALARY_AT_2 = [](Database& db) { db.get_salary(DIRECTOR, 2); };
+const std::function<void(Database&)> JOB_READ_WHOLE = [](Database& db) {
+    db.job_salaries(DIRECTOR);
+};
+const std::function<void(Database&)> CAP = [](Database& db) { db.max_step(DIRECTOR); };
+const std::function<void(Database&)> EMPLOYEES = [](Database& db) { db.list_employees(); };
+const std::function<void(Database&)> EMPLOYEES_OF_MARCH = [](Database& db) {
+    db.list_employees_raising_in(3);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignValue,
+    testing::Values(ForeignValueCase{"salary_text",
+                                     "UPDATE salary SET salary = 'x' WHERE step = 2",
+                                     {SALARY_AT_2, JOB_READ_WHOLE}},
+                    ForeignValueCase{"salary_null",
+                                     "UPDATE salary SET salary = NULL WHERE step = 2",
+                                     {SALARY_AT_2, JOB_READ_WHOLE}},
+                    ForeignValueCase{"salary_real",
+                                     "UPDATE salary SET salary = 2002000.5 WHERE step = 2",
+                                     {SALARY_AT_2, JOB_READ_WHOLE}},
+                    ForeignValueCase{"step_text",
+                                     "UPDATE salary SET step = 'x' WHERE step = 2",
+                                     {CAP, JOB_READ_WHOLE}},
+                    ForeignValueCase{"step_null",
+                                     "UPDATE salary SET step = NULL WHERE step = 1",
+                                     {CAP, JOB_READ_WHOLE}},
+                    ForeignValueCase{"base_step_text",
+                                     "UPDATE employee SET base_step = '4호봉'",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}},
+                    ForeignValueCase{"base_year_null",
+                                     "UPDATE employee SET base_year = NULL",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}},
+                    ForeignValueCase{"raise_month_text",
+                                     "UPDATE employee SET raise_month = 'March'",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}},
+                    ForeignValueCase{"base_month_blob",
+                                     "UPDATE employee SET base_month = x'05'",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}}),
+    test::row_name);
 
 // The reads, on a store with a table, its workbook name and two employees,
 // so that every read stops on a row (or, for the lists, steps past several).

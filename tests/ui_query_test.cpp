@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/Database.h>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
@@ -219,6 +220,20 @@ TEST_F(QueryTest, MonthlyLookUpEndsSilentlyAtAStepBeyondTheStore) {
               (Rows{{"김하늘", "관장", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
     EXPECT_EQ(hint(), QString());
     EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(QueryTest, SalaryLeftAsTextByAnotherProgramEndsTheLookUpInsteadOfShowingZero) {
+    store_table();
+    store_kim();
+    open_window();
+    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("UPDATE salary SET salary = '2,021,000원' WHERE job = '관장' AND step = 21");
+    test::CerrCapture cerr;
+    look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
+    EXPECT_TRUE(rows(q().month_result).empty());
+    EXPECT_EQ(hint(), QString());
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("where an integer belongs"));
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
