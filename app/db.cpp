@@ -24,6 +24,7 @@ const QString DB_FILE_NAME = QStringLiteral("pay_data.db");
 const QString SEED_FILE_NAME = QStringLiteral("seed_data.db");
 constexpr int BUSY_TIMEOUT_MS = 5000;
 constexpr const char* SEED_COPY_ERROR = "SEED_COPY";
+constexpr const char* MISMATCH_ERROR = "SQLITE_MISMATCH";
 constexpr qint64 COPY_CHUNK_BYTES = 64 * 1024;
 
 // A table that earlier layouts kept by year. Such a table is dropped and made
@@ -81,7 +82,7 @@ constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(
 
 constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
 constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
-constexpr const char* SELECT_MAX_STEP = "SELECT MAX(step) AS max_step FROM salary WHERE job = :job";
+constexpr const char* SELECT_STEPS = "SELECT step FROM salary WHERE job = :job";
 constexpr const char* SELECT_JOB_SALARIES = "SELECT step, salary FROM salary WHERE job = :job";
 constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHERE id = 1";
 // Equal names come in the order they were added, in both listings, so the
@@ -89,9 +90,11 @@ constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHE
 constexpr const char* SELECT_EMPLOYEES =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
     "ORDER BY name, id";
+// A raise month that is no integer is read too, so that it fails as in the
+// whole list instead of leaving the employee out.
 constexpr const char* SELECT_EMPLOYEES_RAISING =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
-    "WHERE raise_month = :month ORDER BY name, id";
+    "WHERE raise_month = :month OR typeof(raise_month) <> 'integer' ORDER BY name, id";
 
 // Runs one piece of store work and turns the wrapper's exceptions into
 // StoreError; this is the store's only translation of SQLite failures.
@@ -121,6 +124,18 @@ void write_transaction(SQLite::Database& db, Change&& change) {
     });
 }
 
+// What the store keeps of a whole number: a signed 64-bit integer. A number
+// beyond that range can't be stored or looked up, so the operation fails.
+std::int64_t stored_integer(const WholeNumber& number, std::string_view column) {
+    const std::optional<std::int64_t> stored = to_int64(number);
+    if (!stored) {
+        std::string message(column);
+        message += ": the number does not fit a signed 64-bit integer";
+        throw StoreError(MISMATCH_ERROR, message);
+    }
+    return *stored;
+}
+
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -129,9 +144,28 @@ QString text_of(const SQLite::Column& column) {
     return QString::fromStdString(column.getString());
 }
 
-std::optional<std::int64_t> optional_int(const SQLite::Column& column) {
+// What a column holds that is no integer.
+const char* kind_of(const SQLite::Column& column) {
     if (column.isNull()) {
-        return std::nullopt;
+        return "NULL";
+    }
+    if (column.isText()) {
+        return "text";
+    }
+    return column.isFloat() ? "a real number" : "a blob";
+}
+
+// The value of an integer column. Another program may have left NULL, text,
+// a real number or a blob there, which would read as a wrong 0 or a cut
+// number: that is a store error.
+std::int64_t integer_of(const SQLite::Column& column) {
+    if (!column.isInteger()) {
+        std::string message = "column ";
+        message += column.getName();
+        message += " holds ";
+        message += kind_of(column);
+        message += " where an integer belongs";
+        throw StoreError(MISMATCH_ERROR, message);
     }
     return column.getInt64();
 }
@@ -197,15 +231,15 @@ public:
           base_step_(query.getColumnIndex("base_step")) {}
 
     EmployeeRecord record(const SQLite::Statement& row) const {
-        return EmployeeRecord{
-            .id = row.getColumn(id_).getInt64(),
-            .name = text_of(row.getColumn(name_)),
-            .job = text_of(row.getColumn(job_)),
-            .raise_month = row.getColumn(raise_month_).getInt64(),
-            .base_year = row.getColumn(base_year_).getInt64(),
-            .base_month = row.getColumn(base_month_).getInt64(),
-            .base_step = row.getColumn(base_step_).getInt64(),
-        };
+        EmployeeRecord employee;
+        employee.id = integer_of(row.getColumn(id_));
+        employee.name = text_of(row.getColumn(name_));
+        employee.job = text_of(row.getColumn(job_));
+        employee.raise_month = integer_of(row.getColumn(raise_month_));
+        employee.base_year = integer_of(row.getColumn(base_year_));
+        employee.base_month = integer_of(row.getColumn(base_month_));
+        employee.base_step = integer_of(row.getColumn(base_step_));
+        return employee;
     }
 
 private:
@@ -221,15 +255,13 @@ std::vector<EmployeeRecord> employee_rows(SQLite::Statement& query) {
     return employees;
 }
 
-void bind_employee_fields(SQLite::Statement& statement, const QString& name, const QString& job,
-                          std::int64_t raise_month, std::int64_t base_year, std::int64_t base_month,
-                          std::int64_t base_step) {
-    statement.bind(":name", utf8(name));
-    statement.bind(":job", utf8(job));
-    statement.bind(":raise_month", raise_month);
-    statement.bind(":base_year", base_year);
-    statement.bind(":base_month", base_month);
-    statement.bind(":base_step", base_step);
+void bind_employee_fields(SQLite::Statement& statement, const EmployeeFields& employee) {
+    statement.bind(":name", utf8(employee.name));
+    statement.bind(":job", utf8(employee.job));
+    statement.bind(":raise_month", stored_integer(employee.raise_month, "raise_month"));
+    statement.bind(":base_year", stored_integer(employee.base_year, "base_year"));
+    statement.bind(":base_month", stored_integer(employee.base_month, "base_month"));
+    statement.bind(":base_step", stored_integer(employee.base_step, "base_step"));
 }
 
 StoreError seed_copy_error(const QString& seed_path, const QString& path, const QString& reason) {
@@ -384,26 +416,31 @@ bool Database::has_table() {
     });
 }
 
-std::optional<std::int64_t> Database::get_salary(const QString& job, std::int64_t step) {
+std::optional<std::int64_t> Database::get_salary(const QString& job, const WholeNumber& step) {
     SQLite::Database& db = _connection();
+    const std::int64_t stored_step = stored_integer(step, "step");
     return guarded([&]() -> std::optional<std::int64_t> {
         SQLite::Statement query(db, SELECT_SALARY);
         query.bind(":job", utf8(job));
-        query.bind(":step", step);
+        query.bind(":step", stored_step);
         if (!query.executeStep()) {
             return std::nullopt;
         }
-        return optional_int(query.getColumn("salary"));
+        return integer_of(query.getColumn("salary"));
     });
 }
 
 std::optional<std::int64_t> Database::max_step(const QString& job) {
     SQLite::Database& db = _connection();
     return guarded([&] {
-        SQLite::Statement query(db, SELECT_MAX_STEP);
+        SQLite::Statement query(db, SELECT_STEPS);
         query.bind(":job", utf8(job));
-        query.executeStep();
-        return optional_int(query.getColumn("max_step"));  // NULL when the job has no rows
+        std::optional<std::int64_t> highest;
+        while (query.executeStep()) {
+            const std::int64_t step = integer_of(query.getColumn("step"));
+            highest = std::max(highest.value_or(step), step);
+        }
+        return highest;
     });
 }
 
@@ -416,8 +453,8 @@ JobSalaries Database::job_salaries(const QString& job) {
         const int salary = query.getColumnIndex("salary");
         JobSalaries salaries;
         while (query.executeStep()) {
-            salaries.by_step_.emplace(query.getColumn(step).getInt64(),
-                                      query.getColumn(salary).getInt64());
+            salaries.by_step_.emplace(integer_of(query.getColumn(step)),
+                                      integer_of(query.getColumn(salary)));
         }
         return salaries;
     });
@@ -439,22 +476,18 @@ std::optional<QString> Database::get_salary_file() {
     });
 }
 
-void Database::add_employee(const QString& name, const QString& job, std::int64_t raise_month,
-                            std::int64_t base_year, std::int64_t base_month,
-                            std::int64_t base_step) {
+void Database::add_employee(const EmployeeFields& employee) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
         SQLite::Statement insert(db, INSERT_EMPLOYEE);
-        bind_employee_fields(insert, name, job, raise_month, base_year, base_month, base_step);
+        bind_employee_fields(insert, employee);
         insert.exec();
     });
 }
 
-void Database::update_employee(std::int64_t id, const QString& name, const QString& job,
-                               std::int64_t raise_month, std::int64_t base_year,
-                               std::int64_t base_month, std::int64_t base_step) {
+void Database::update_employee(std::int64_t id, const EmployeeFields& employee) {
     write_transaction(_connection(), [&](SQLite::Database& db) {
         SQLite::Statement update(db, UPDATE_EMPLOYEE);
-        bind_employee_fields(update, name, job, raise_month, base_year, base_month, base_step);
+        bind_employee_fields(update, employee);
         update.bind(":id", id);
         update.exec();
     });
@@ -476,11 +509,15 @@ std::vector<EmployeeRecord> Database::list_employees() {
     });
 }
 
-std::vector<EmployeeRecord> Database::list_employees_raising_in(std::int64_t month) {
+std::vector<EmployeeRecord> Database::list_employees_raising_in(const WholeNumber& month) {
     SQLite::Database& db = _connection();
+    const std::optional<std::int64_t> stored_month = to_int64(month);
+    if (!stored_month) {
+        return {};  // no stored month can equal it
+    }
     return guarded([&] {
         SQLite::Statement query(db, SELECT_EMPLOYEES_RAISING);
-        query.bind(":month", month);
+        query.bind(":month", *stored_month);
         return employee_rows(query);
     });
 }
@@ -494,8 +531,8 @@ std::optional<std::int64_t> JobSalaries::max_step() const {
     return by_step_.rbegin()->first;
 }
 
-std::optional<std::int64_t> JobSalaries::salary(std::int64_t step) const {
-    const auto found = by_step_.find(step);
+std::optional<std::int64_t> JobSalaries::salary(const WholeNumber& step) const {
+    const auto found = by_step_.find(stored_integer(step, "step"));
     if (found == by_step_.end()) {
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 
 #include "app/records.h"
 #include "app/store_error.h"
+#include "app/whole_number.h"
 
 namespace SQLite {
 class Database;
@@ -37,8 +38,10 @@ class JobSalaries {
 public:
     // The job's highest step; none when the job has no rows.
     std::optional<std::int64_t> max_step() const;
-    // The salary at the step; none when the job has no row there.
-    std::optional<std::int64_t> salary(std::int64_t step) const;
+    // The salary at the step; none when the job has no row there. A step
+    // beyond the store's signed 64-bit integers throws StoreError, as
+    // Database::get_salary does.
+    std::optional<std::int64_t> salary(const WholeNumber& step) const;
 
 private:
     friend class Database;
@@ -81,25 +84,25 @@ public:
     // never leaves the new table under the old workbook's name.
     void replace_salary_table(const SalaryData& data, const QString& filename);
     bool has_table();
-    std::optional<std::int64_t> get_salary(const QString& job, std::int64_t step);
+    // A step beyond the store's signed 64-bit integers throws StoreError.
+    std::optional<std::int64_t> get_salary(const QString& job, const WholeNumber& step);
     std::optional<std::int64_t> max_step(const QString& job);
     // Every row of the job at once, for look-ups over many employees.
     JobSalaries job_salaries(const QString& job);
     void set_salary_file(const QString& filename);
     std::optional<QString> get_salary_file();
 
-    void add_employee(const QString& name, const QString& job, std::int64_t raise_month,
-                      std::int64_t base_year, std::int64_t base_month, std::int64_t base_step);
-    void update_employee(std::int64_t id, const QString& name, const QString& job,
-                         std::int64_t raise_month, std::int64_t base_year, std::int64_t base_month,
-                         std::int64_t base_step);
+    // A number beyond the store's signed 64-bit integers throws StoreError,
+    // and nothing is stored.
+    void add_employee(const EmployeeFields& employee);
+    void update_employee(std::int64_t id, const EmployeeFields& employee);
     void delete_employee(std::int64_t id);
     // Every employee, ordered by name (byte order of UTF-8, that is code-point
     // order), equal names in the order they were added.
     std::vector<EmployeeRecord> list_employees();
     // Those of list_employees whose raise month is the given one, in the
     // same order.
-    std::vector<EmployeeRecord> list_employees_raising_in(std::int64_t month);
+    std::vector<EmployeeRecord> list_employees_raising_in(const WholeNumber& month);
 
 private:
     void _init_tables();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -149,6 +150,26 @@ std::optional<double> ascii_to_double(const std::string& ascii) {
     return value;
 }
 
+// The value of ASCII decimal digits after an optional minus, taken in runs
+// of 18 digits, which fit 64 bits. The first run takes the digits left over,
+// so every later one shifts the value by exactly 18 places.
+WholeNumber whole_number_value(std::string_view ascii) {
+    constexpr std::size_t RUN_DIGITS = 18;
+    constexpr std::uint64_t RUN_SCALE = 1'000'000'000'000'000'000;
+    const bool negative = ascii.front() == '-';
+    std::string_view digits = ascii.substr(negative ? 1 : 0);
+    std::size_t run = digits.size() % RUN_DIGITS == 0 ? RUN_DIGITS : digits.size() % RUN_DIGITS;
+    WholeNumber value = 0;
+    while (!digits.empty()) {
+        std::uint64_t part = 0;
+        std::from_chars(digits.data(), digits.data() + run, part);
+        value = value * RUN_SCALE + part;
+        digits.remove_prefix(run);
+        run = RUN_DIGITS;
+    }
+    return negative ? WholeNumber(-value) : value;
+}
+
 }  // namespace
 
 QString trim_text(const QString& s) {
@@ -159,19 +180,13 @@ QString trim_cell_text(const QString& s) {
     return trim_where(s, is_cell_blank);
 }
 
-std::optional<std::int64_t> read_whole_number(const QString& s) {
+std::optional<WholeNumber> read_whole_number(const QString& s) {
     NumberScanner scan(trim_text(s));
     scan.take_sign();
     if (scan.take_digits() == 0 || !scan.at_end()) {
         return std::nullopt;
     }
-    const std::string& ascii = scan.ascii();
-    std::int64_t value = 0;
-    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ec != std::errc{} || ptr != ascii.data() + ascii.size()) {
-        return std::nullopt;  // outside the signed 64-bit range
-    }
-    return value;
+    return whole_number_value(scan.ascii());
 }
 
 // The exponent's digits follow the same rule as the others, so 1e1_0 reads as

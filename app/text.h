@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/whole_number.h"
+
 namespace hobong {
 
 // Removes white space of any Unicode kind (the ideographic and the no-break
@@ -17,9 +19,9 @@ QString trim_cell_text(const QString& s);
 
 // A typed year, month or step: white space at both ends ignored, an optional
 // + or -, then decimal digits of any script with at most a single underscore
-// between two digits. Anything else, and a value outside the signed 64-bit
-// range, reads as nothing.
-std::optional<std::int64_t> read_whole_number(const QString& s);
+// between two digits. Anything else reads as nothing. No range is set: the
+// number is given however large.
+std::optional<WholeNumber> read_whole_number(const QString& s);
 
 // The workbook's number rule: optional ASCII sign, Unicode decimal digits with
 // at most one ASCII point, an optional exponent (e/E, sign, digits), a single

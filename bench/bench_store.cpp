@@ -28,8 +28,7 @@ void fill(const QString& path, std::int64_t employees) {
     db.save_salary_table(full_salary_table());
     db.set_salary_file(QStringLiteral("급여테이블.xlsx"));
     for (std::int64_t i = 0; i < employees; ++i) {
-        const EmployeeRecord e = bench_employee(i);
-        db.add_employee(e.name, e.job, e.raise_month, e.base_year, e.base_month, e.base_step);
+        db.add_employee(bench_employee(i));
     }
     db.close();
 }
@@ -46,9 +45,8 @@ SalaryData full_salary_table() {
     return table;
 }
 
-EmployeeRecord bench_employee(std::int64_t i) {
-    return EmployeeRecord{
-        .id = i + 1,
+EmployeeFields bench_employee(std::int64_t i) {
+    return EmployeeFields{
         .name = QStringLiteral("직원%1").arg(i + 1, 6, 10, QChar(u'0')),
         .job = JOB_TYPES[i % JOB_TYPES.size()],
         .raise_month = i % 12 + 1,

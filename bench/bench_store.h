@@ -18,7 +18,7 @@ SalaryData full_salary_table();
 // Employee number i (from 0): name "직원000001" (i + 1, six digits), job
 // JOB_TYPES[i % 9], raise month i % 12 + 1, a reference point between 2015
 // and 2024 and a step between 1 and 25, so some reach the table's last step.
-EmployeeRecord bench_employee(std::int64_t i);
+EmployeeFields bench_employee(std::int64_t i);
 
 // How many of the first `employees` step up in this month (1..12).
 std::int64_t raising_in_month(std::int64_t employees, std::int64_t month);

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_bench_store PATH [EMPLOYEES]\n");
         return 2;
     }
-    const std::optional<std::int64_t> employees =
+    const std::optional<hobong::WholeNumber> typed =
         args.size() == 3 ? hobong::read_whole_number(args[2]) : 1000;
+    const std::optional<std::int64_t> employees = typed ? hobong::to_int64(*typed) : std::nullopt;
     if (!employees || *employees < 0) {
         std::fprintf(stderr, "EMPLOYEES must be a whole number of 0 or more\n");
         return 2;

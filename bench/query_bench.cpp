@@ -8,7 +8,6 @@
 #include <QRadioButton>
 
 #include "app/ui/choice_box.h"
-#include "app/ui/display.h"
 #include "app/ui/query_section.h"
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
@@ -50,7 +49,7 @@ void BM_run_emp(benchmark::State& state) {
     QuerySection& query = *shared_window(employees).app().query;
     query.emp_mode_button->click();
     // An employee from the middle of the list.
-    query.emp_selector->set_text(employee_label(bench_employee(employees / 2)));
+    query.emp_selector->set_text(query.emp_selector->itemText(query.emp_selector->count() / 2));
     query.emp_year->set_text(QString::number(QUERY_YEAR));
     for (auto _ : state) {
         query.emp_lookup_button->click();

@@ -4,7 +4,6 @@
 
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "tests/named_row.h"
@@ -64,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LastEventCase{"highest_year_before_raise", MAX, 1, 2, MAX - 1}),
     test::row_name);
 
-TEST(LastEventYearLimits, YearBeforeTheLowestYearThrows) {
-    EXPECT_THROW(_last_event_year(MIN, 1, 2), std::overflow_error);
+TEST(LastEventYearLimits, YearBeforeTheLowestSixtyFourBitYearIsExact) {
+    EXPECT_EQ(_last_event_year(MIN, 1, 2), WholeNumber(MIN) - 1);
 }
 
 // A reference point (base_year, base_month, base_step) with a raise month.
@@ -141,13 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
                     RaiseCase{"cap_below_one", MAY_REF_MARCH_RAISE, Y + 2, -2, -2, -2}),
     test::row_name);
 
-// Inputs at the limits of 64 bits: a wrapped subtraction or addition would
-// give a wrong step silently, so every result is either exact or an
-// overflow_error.
-TEST(PayStepLimits, StepBeyondSixtyFourBitsThrows) {
-    EXPECT_THROW(applied_step(MIN, 1, 1, 1, MAX, 12, NO_CAP), std::overflow_error);
-    EXPECT_THROW(applied_step(Y, 3, MAX, 3, Y + 1, 3, NO_CAP), std::overflow_error);
-    EXPECT_THROW(raise_in_year(0, 1, 1, 1, MAX, NO_CAP), std::overflow_error);
+// Inputs at the limits of 64 bits and beyond: a wrapped subtraction or
+// addition would give a wrong step silently, so every result must be exact.
+TEST(PayStepLimits, StepBeyondSixtyFourBitsIsExact) {
+    const WholeNumber two_to_the_64 = WholeNumber(1) << 64;
+    EXPECT_EQ(applied_step(MIN, 1, 1, 1, MAX, 12, NO_CAP), two_to_the_64);
+    EXPECT_EQ(applied_step(Y, 3, MAX, 3, Y + 1, 3, NO_CAP), WholeNumber(MAX) + 1);
+    EXPECT_EQ(raise_in_year(0, 1, 1, 1, MAX, NO_CAP),
+              (RaiseInfo{MAX, 1, MAX, WholeNumber(MAX) + 1}));
+}
+
+TEST(PayStepLimits, YearsBeyondSixtyFourBitsAreExact) {
+    const WholeNumber far("99999999999999999999");
+    // Raise month 3, step 4 in May 2020: far - 2020 raises later.
+    EXPECT_EQ(raise_in_year(Y, 5, 4, 3, far, NO_CAP), (RaiseInfo{far, 3, far - 2017, far - 2016}));
+    EXPECT_EQ(raise_in_year(Y, 5, 4, 3, far, 31), (RaiseInfo{far, 3, 31, 31}));
+    EXPECT_EQ(raise_in_year(Y, 5, 4, 3, -far, NO_CAP), (RaiseInfo{-far, 3, 1, 1}));
+    EXPECT_EQ(raise_in_year(far, 5, far, 3, far + 1, NO_CAP),
+              (RaiseInfo{far + 1, 3, far, far + 1}));
 }
 
 TEST(PayStepLimits, CapBringsAHugeStepBackIntoRange) {

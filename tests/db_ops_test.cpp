@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/db.h"
+#include "tests/named_row.h"
 #include "tests/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,13 +63,13 @@ protected:
     }
 
     EmployeeRecord add(const QString& name, const QString& job = DIRECTOR) {
-        db_->add_employee(name, job, 3, 2020, 5, 4);
+        db_->add_employee({name, job, 3, 2020, 5, 4});
         const std::vector<EmployeeRecord> all = db_->list_employees();
         std::int64_t newest = 0;
         for (const EmployeeRecord& e : all) {
             newest = std::max(newest, e.id);
         }
-        return EmployeeRecord{newest, name, job, 3, 2020, 5, 4};
+        return EmployeeRecord{{name, job, 3, 2020, 5, 4}, newest};
     }
 
     TempDir dir_;
@@ -162,7 +163,7 @@ TEST_P(Store, FailedSaveLeavesTheOldTableForLaterReadsAndCommits) {
     EXPECT_FALSE(db_->get_salary(DIRECTOR, 1));
     EXPECT_EQ(db_->get_salary(TECHNICIAN, 5), 2005000);
 
-    db_->add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);  // a later commit
+    db_->add_employee({QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4});  // a later commit
     db_->close();
     EXPECT_EQ(read_salary_rows(path_), old_table);
 }
@@ -200,21 +201,61 @@ TEST_P(Store, SalaryFileKeepsOneRowWithTheLastName) {
 }
 
 TEST_P(Store, AddedEmployeesComeBackWithAllColumns) {
-    db_->add_employee(QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX);
-    db_->add_employee(QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN);
+    db_->add_employee({QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX});
+    db_->add_employee({QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN});
     const std::vector<EmployeeRecord> expected = {
-        {1, QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX},
-        {2, QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN},
+        {{QStringLiteral("김 하늘😀"), DIRECTOR, 12, MIN, 7, MAX}, 1},
+        {{QStringLiteral("이준서"), TECHNICIAN, 1, MAX, 12, MIN}, 2},
     };
     EXPECT_EQ(db_->list_employees(), expected);
+}
+
+// The store keeps signed 64-bit integers: a number beyond them is refused
+// before anything is written, and a look-up for one fails.
+TEST_P(Store, NumbersBeyondSixtyFourBitsAreRefused) {
+    const EmployeeRecord kept = add(QStringLiteral("김하늘"));
+    db_->save_salary_table(steps_of(DIRECTOR, 1, 3, 3000000));
+    for (const WholeNumber& beyond :
+         {WholeNumber(MAX) + 1, WholeNumber(MIN) - 1, WholeNumber("99999999999999999999999999")}) {
+        SCOPED_TRACE(beyond.str());
+        const std::vector<std::function<void()>> refused = {
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, beyond, 2020, 1, 1});
+            },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1});
+            },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 2020, beyond, 1});
+            },
+            [&] {
+                db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 2020, 1, beyond});
+            },
+            [&] {
+                db_->update_employee(kept.id, {QStringLiteral("a"), DIRECTOR, 1, beyond, 1, 1});
+            },
+            [&] { db_->get_salary(DIRECTOR, beyond); },
+            [&] { db_->job_salaries(DIRECTOR).salary(beyond); },
+        };
+        for (std::size_t i = 0; i < refused.size(); ++i) {
+            try {
+                refused[i]();
+                ADD_FAILURE() << "operation " << i << " took the number";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.name(), "SQLITE_MISMATCH") << "operation " << i;
+            }
+        }
+        EXPECT_TRUE(db_->list_employees_raising_in(beyond).empty());
+    }
+    EXPECT_EQ(db_->list_employees(), std::vector<EmployeeRecord>{kept});
 }
 
 TEST_P(Store, UpdateSetsAllSixColumns) {
     const EmployeeRecord kept = add(QStringLiteral("이준서"));
     const EmployeeRecord changed = add(QStringLiteral("김하늘"));
-    db_->update_employee(changed.id, QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1);
+    db_->update_employee(changed.id, {QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1});
     const std::vector<EmployeeRecord> expected = {
-        {changed.id, QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1},
+        {{QStringLiteral("김하늘B"), TECHNICIAN, 9, 2024, 2, 1}, changed.id},
         kept,
     };
     EXPECT_EQ(db_->list_employees(), expected);
@@ -229,7 +270,7 @@ TEST_P(Store, DeleteRemovesOnlyThatEmployee) {
 
 TEST_P(Store, UnknownIdChangesNothing) {
     const std::vector<EmployeeRecord> before = {add(QStringLiteral("김하늘"))};
-    db_->update_employee(before[0].id + 1, QStringLiteral("x"), TECHNICIAN, 1, 1, 1, 1);
+    db_->update_employee(before[0].id + 1, {QStringLiteral("x"), TECHNICIAN, 1, 1, 1, 1});
     db_->delete_employee(before[0].id + 1);
     db_->delete_employee(-1);
     EXPECT_EQ(db_->list_employees(), before);
@@ -261,7 +302,7 @@ TEST_P(Store, EmployeesOfAMonthKeepTheOrderOfTheWholeList) {
         {u"하늘", 3}, {u"가람", 5}, {u"가람", 3}, {u"Bob", 3}, {u"가람", 3}, {u"alice", 4},
     };
     for (const auto& [name, raise_month] : staff) {
-        db_->add_employee(QString::fromUtf16(name), DIRECTOR, raise_month, 2020, 5, 4);
+        db_->add_employee({QString::fromUtf16(name), DIRECTOR, raise_month, 2020, 5, 4});
     }
     std::vector<EmployeeRecord> expected;
     for (const EmployeeRecord& e : db_->list_employees()) {
@@ -285,8 +326,12 @@ TEST_P(Store, OperationsAfterCloseThrowStoreError) {
         [&] { db_->job_salaries(DIRECTOR); },
         [&] { db_->set_salary_file(QStringLiteral("a.xlsx")); },
         [&] { db_->get_salary_file(); },
-        [&] { db_->add_employee(QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
-        [&] { db_->update_employee(1, QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1); },
+        [&] {
+            db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1});
+        },
+        [&] {
+            db_->update_employee(1, {QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1});
+        },
         [&] { db_->delete_employee(1); },
         [&] { db_->list_employees(); },
         [&] { db_->list_employees_raising_in(1); },
@@ -303,7 +348,7 @@ TEST(StoreLock, ChangeWaitsForAnotherWriterThenFailsAsBusy) {
     TempDir dir;
     const QString path = dir.file("pay_data.db");
     Database db(path);
-    db.add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);
+    db.add_employee({QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4});
     SQLite::Database writer = other_connection(path);
     writer.exec("BEGIN IMMEDIATE");
 
@@ -320,6 +365,82 @@ TEST(StoreLock, ChangeWaitsForAnotherWriterThenFailsAsBusy) {
     writer.exec("ROLLBACK");
     EXPECT_EQ(db.list_employees().size(), 1u);
 }
+
+// Tables written by another program, without the NOT NULL of ours, so that
+// each integer column can hold what such a program may leave there.
+constexpr const char* LOOSE_TABLES =
+    "CREATE TABLE salary (job TEXT, step INTEGER, salary INTEGER, PRIMARY KEY (job, step));"
+    "CREATE TABLE employee (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, job TEXT, "
+    "raise_month INTEGER, base_year INTEGER, base_month INTEGER DEFAULT 1, base_step INTEGER);"
+    "INSERT INTO salary VALUES ('관장', 1, 2001000), ('관장', 2, 2002000);"
+    "INSERT INTO employee (name, job, raise_month, base_year, base_month, base_step) "
+    "VALUES ('김하늘', '관장', 3, 2020, 5, 4);";
+
+struct ForeignValueCase : test::NamedRow {
+    const char* change;  // SQL run on the loose tables
+    std::vector<std::function<void(Database&)>> failing_reads;
+};
+
+class ForeignValue : public testing::TestWithParam<ForeignValueCase> {};
+
+// Read as 0 (or cut to an integer), such a value would give a wrong salary,
+// cap or step without a word: every read that meets it fails instead.
+TEST_P(ForeignValue, InAnIntegerColumnIsAStoreError) {
+    TempDir dir;
+    const QString path = dir.file("pay_data.db");
+    other_connection(path).exec(std::string(LOOSE_TABLES) + GetParam().change);
+    Database db(path);
+    for (std::size_t i = 0; i < GetParam().failing_reads.size(); ++i) {
+        try {
+            GetParam().failing_reads[i](db);
+            ADD_FAILURE() << "read " << i << " took the value";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.name(), "SQLITE_MISMATCH") << "read " << i;
+            EXPECT_THAT(e.what(), testing::HasSubstr("where an integer belongs"));
+        }
+    }
+}
+
+const std::function<void(Database&)> SALARY_AT_2 = [](Database& db) { db.get_salary(DIRECTOR, 2); };
+const std::function<void(Database&)> JOB_READ_WHOLE = [](Database& db) {
+    db.job_salaries(DIRECTOR);
+};
+const std::function<void(Database&)> CAP = [](Database& db) { db.max_step(DIRECTOR); };
+const std::function<void(Database&)> EMPLOYEES = [](Database& db) { db.list_employees(); };
+const std::function<void(Database&)> EMPLOYEES_OF_MARCH = [](Database& db) {
+    db.list_employees_raising_in(3);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignValue,
+    testing::Values(ForeignValueCase{"salary_text",
+                                     "UPDATE salary SET salary = 'x' WHERE step = 2",
+                                     {SALARY_AT_2, JOB_READ_WHOLE}},
+                    ForeignValueCase{"salary_null",
+                                     "UPDATE salary SET salary = NULL WHERE step = 2",
+                                     {SALARY_AT_2, JOB_READ_WHOLE}},
+                    ForeignValueCase{"salary_real",
+                                     "UPDATE salary SET salary = 2002000.5 WHERE step = 2",
+                                     {SALARY_AT_2, JOB_READ_WHOLE}},
+                    ForeignValueCase{"step_text",
+                                     "UPDATE salary SET step = 'x' WHERE step = 2",
+                                     {CAP, JOB_READ_WHOLE}},
+                    ForeignValueCase{"step_null",
+                                     "UPDATE salary SET step = NULL WHERE step = 1",
+                                     {CAP, JOB_READ_WHOLE}},
+                    ForeignValueCase{"base_step_text",
+                                     "UPDATE employee SET base_step = '4호봉'",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}},
+                    ForeignValueCase{"base_year_null",
+                                     "UPDATE employee SET base_year = NULL",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}},
+                    ForeignValueCase{"raise_month_text",
+                                     "UPDATE employee SET raise_month = 'March'",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}},
+                    ForeignValueCase{"base_month_blob",
+                                     "UPDATE employee SET base_month = x'05'",
+                                     {EMPLOYEES, EMPLOYEES_OF_MARCH}}),
+    test::row_name);
 
 // The reads, on a store with a table, its workbook name and two employees,
 // so that every read stops on a row (or, for the lists, steps past several).
@@ -351,8 +472,8 @@ protected:
     StoreReads() {
         db.save_salary_table(steps_of(DIRECTOR, 1, 3, 2000000));
         db.set_salary_file(QStringLiteral("표.xlsx"));
-        db.add_employee(QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4);
-        db.add_employee(QStringLiteral("이준서"), DIRECTOR, 7, 2021, 1, 2);
+        db.add_employee({QStringLiteral("김하늘"), DIRECTOR, 3, 2020, 5, 4});
+        db.add_employee({QStringLiteral("이준서"), DIRECTOR, 7, 2021, 1, 2});
     }
 
     // Whether another program could commit now, without waiting.

@@ -75,8 +75,8 @@ constexpr const char* CURRENT_SALARY_FILE =
     "INSERT INTO salary_file VALUES (1, '급여.xlsx');";
 
 const std::vector<EmployeeRecord> EMPLOYEES_WITH_MONTH_ONE = {
-    {1, QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 1, 15},
-    {2, QStringLiteral("이준서"), QStringLiteral("기능직"), 11, 2018, 1, 2},
+    {{QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 1, 15}, 1},
+    {{QStringLiteral("이준서"), QStringLiteral("기능직"), 11, 2018, 1, 2}, 2},
 };
 
 void build_store(const QString& path, const std::string& sql) {

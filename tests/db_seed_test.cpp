@@ -35,7 +35,7 @@ QString make_read_only_seed(const TempDir& dir) {
         Database db(seed);
         db.save_salary_table({{{QStringLiteral("관장"), 1}, 3180000}});
         db.set_salary_file(QStringLiteral("예시_급여테이블.xlsx"));
-        db.add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 15);
+        db.add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 15});
     }
     EXPECT_TRUE(
         QFile::setPermissions(seed, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -54,7 +54,7 @@ TEST(Seeding, CopyIsByteForByteAndWritable) {
     EXPECT_THAT(files_in(dir.path()),
                 testing::UnorderedElementsAre("pay_data.db", "seed_data.db"));  // no temp file
     Database db(path);
-    db.add_employee(QStringLiteral("이준서"), QStringLiteral("기능직"), 1, 2021, 1, 3);
+    db.add_employee({QStringLiteral("이준서"), QStringLiteral("기능직"), 1, 2021, 1, 3});
     EXPECT_EQ(db.list_employees().size(), 2u);
 }
 

@@ -41,7 +41,7 @@ TEST(PackagedRun, FirstRunCopiesTheSeedIntoAWritableStore) {
     EXPECT_TRUE(db.has_table());
     const std::size_t seeded = db.list_employees().size();
     EXPECT_GT(seeded, 0u);
-    db.add_employee(QStringLiteral("이준서"), QStringLiteral("기능직"), 1, 2021, 1, 3);
+    db.add_employee({QStringLiteral("이준서"), QStringLiteral("기능직"), 1, 2021, 1, 3});
     EXPECT_EQ(db.list_employees().size(), seeded + 1);
 }
 

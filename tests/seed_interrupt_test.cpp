@@ -26,8 +26,8 @@ constexpr qint64 CHUNK_BYTES = 1 << 20;
 void make_seed(const QString& path, int megabytes) {
     {
         Database db(path);
-        db.add_employee(QStringLiteral("김하나"), QStringLiteral("직종1"), 3, 2019, 3, 2);
-        db.add_employee(QStringLiteral("박둘"), QStringLiteral("직종2"), 9, 2021, 1, 7);
+        db.add_employee({QStringLiteral("김하나"), QStringLiteral("직종1"), 3, 2019, 3, 2});
+        db.add_employee({QStringLiteral("박둘"), QStringLiteral("직종2"), 9, 2021, 1, 7});
         db.save_salary_table({{{QStringLiteral("직종1"), 1}, 2'000'000}});
     }
     SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);

@@ -24,9 +24,9 @@ constexpr int SAVES_SPANNED = 2;
 constexpr int CALIBRATION_SAVES = 3;
 
 void add_staff(Database& db) {
-    db.add_employee(QStringLiteral("김하나"), QStringLiteral("직종1"), 3, 2019, 3, 2);
-    db.add_employee(QStringLiteral("Lee Dul"), QStringLiteral("직종2"), 9, 2021, 1, 7);
-    db.add_employee(QStringLiteral("박셋"), QStringLiteral("직종9"), 12, 2015, 6, 11);
+    db.add_employee({QStringLiteral("김하나"), QStringLiteral("직종1"), 3, 2019, 3, 2});
+    db.add_employee({QStringLiteral("Lee Dul"), QStringLiteral("직종2"), 9, 2021, 1, 7});
+    db.add_employee({QStringLiteral("박셋"), QStringLiteral("직종9"), 12, 2015, 6, 11});
 }
 
 // Which churn table the store holds whole (0 or 1), or -1 for anything else.

@@ -55,7 +55,7 @@ TEST_P(StoreTwoProcesses, ChangeWaitsFailsBusyAndLeavesNothing) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("pay_data.db"));
     Database db(path);
-    db.add_employee(STAFF_NAME, QStringLiteral("직종1"), 3, 2019, 3, 2);
+    db.add_employee({STAFF_NAME, QStringLiteral("직종1"), 3, 2019, 3, 2});
     db.save_salary_table({{{QStringLiteral("직종1"), 1}, 2'000'000}});
 
     // The holder keeps the lock until its input is closed.
@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, StoreTwoProcesses,
     testing::Values(BlockedChange{"add_employee",
                                   [](Database& db) {
-                                      db.add_employee(QStringLiteral("막힌사람"),
-                                                      QStringLiteral("직종1"), 5, 2020, 1, 1);
+                                      db.add_employee({QStringLiteral("막힌사람"),
+                                                       QStringLiteral("직종1"), 5, 2020, 1, 1});
                                   }},
                     BlockedChange{"save_salary_table",
                                   [](Database& db) { db.save_salary_table(REPLACEMENT); }}),

@@ -54,22 +54,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct WholeCase : test::NamedRow {
     const char16_t* input;
-    std::optional<std::int64_t> expected;
+    std::optional<WholeNumber> expected;
 };
 
-class WholeNumber : public testing::TestWithParam<WholeCase> {};
+class WholeNumberInput : public testing::TestWithParam<WholeCase> {};
 
-TEST_P(WholeNumber, ReadsTypedWholeNumbers) {
+TEST_P(WholeNumberInput, ReadsTypedWholeNumbers) {
     const WholeCase& c = GetParam();
     EXPECT_EQ(read_whole_number(q(c.input)), c.expected);
 }
 
 constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
-constexpr std::optional<std::int64_t> NOTHING = std::nullopt;
+const std::optional<WholeNumber> NOTHING = std::nullopt;
+
+WholeNumber big(const char* digits) {
+    return WholeNumber(digits);
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WholeNumber,
+    Cases, WholeNumberInput,
     testing::Values(
         WholeCase{"plain", u"2024", 2024}, WholeCase{"plus", u"+5", 5},
         WholeCase{"minus", u"-17", -17}, WholeCase{"minus_zero", u"-0", 0},
@@ -82,9 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"underscore_between_wide_digits", u"\uff11_\uff10", 10},
         WholeCase{"highest", u"9223372036854775807", MAX},
         WholeCase{"lowest", u"-9223372036854775808", MIN},
-        WholeCase{"above_highest", u"9223372036854775808", NOTHING},
-        WholeCase{"below_lowest", u"-9223372036854775809", NOTHING},
-        WholeCase{"far_above_highest", u"99999999999999999999999", NOTHING},
+        // No range is set: the number is read however large.
+        WholeCase{"above_highest", u"9223372036854775808", big("9223372036854775808")},
+        WholeCase{"below_lowest", u"-9223372036854775809", big("-9223372036854775809")},
+        WholeCase{"far_above_highest", u"99999999999999999999999", big("99999999999999999999999")},
+        WholeCase{"eighteen_digits", u"123456789012345678", 123456789012345678},
+        WholeCase{"thirty_seven_digits", u"-1234567890123456789012345678901234567",
+                  big("-1234567890123456789012345678901234567")},
+        WholeCase{"long_leading_zeros", u"+0000000000000000000000000000000000007", 7},
+        WholeCase{"wide_digits_beyond_64_bits",
+                  u"\uff11\uff18\uff14\uff14\uff16\uff17\uff14\uff14\uff10\uff17\uff13\uff17"
+                  u"\uff10\uff19\uff15\uff15\uff11\uff16\uff11\uff16",
+                  big("18446744073709551616")},
+        WholeCase{"underscores_beyond_64_bits", u"1_000_000_000_000_000_000_000",
+                  big("1000000000000000000000")},
         WholeCase{"empty", u"", NOTHING}, WholeCase{"blanks_only", u"  \u3000", NOTHING},
         WholeCase{"sign_only", u"-", NOTHING}, WholeCase{"two_signs", u"+-5", NOTHING},
         WholeCase{"blank_after_sign", u"- 5", NOTHING},

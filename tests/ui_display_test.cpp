@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 EmployeeRecord employee(std::int64_t id, const QString& name, const QString& job) {
-    return EmployeeRecord{id, name, job, 3, 2020, 3, 1};
+    return EmployeeRecord{{name, job, 3, 2020, 3, 1}, id};
 }
 
 std::vector<std::int64_t> ids(const std::vector<EmployeeRecord>& employees) {

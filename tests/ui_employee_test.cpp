@@ -78,7 +78,7 @@ protected:
     bool any_row_highlighted() { return !e().list->selectedItems().isEmpty(); }
 
     void store(const QString& name, const QString& job, int step, int raise_month = 3) {
-        db->add_employee(name, job, raise_month, 2020, 3, step);
+        db->add_employee({name, job, raise_month, 2020, 3, step});
     }
 };
 
@@ -128,15 +128,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"YearWithAPoint", {"홍길동", "관장", "3", "2024.0", "3", "1"}, kNumbers},
         RefusedCase{"YearWithAComma", {"홍길동", "관장", "3", "2,024", "3", "1"}, kNumbers},
         RefusedCase{"StepWithInnerBlank", {"홍길동", "관장", "3", "2024", "3", "1 2"}, kNumbers},
-        RefusedCase{"StepEmpty", {"홍길동", "관장", "3", "2024", "3", ""}, kNumbers},
-        // Beyond the store's 64-bit integers: no whole number either.
-        RefusedCase{
-            "YearTooLarge", {"홍길동", "관장", "3", "99999999999999999999", "3", "1"}, kNumbers}),
+        RefusedCase{"StepEmpty", {"홍길동", "관장", "3", "2024", "3", ""}, kNumbers}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Such a number reads as a whole number, so the form lets it through and the
+// store refuses it: nothing stored, nothing shown, the form as typed.
+TEST_F(EmployeeTest, NumberBeyondTheStoresIntegersIsRefusedByTheStoreSilently) {
+    store(QStringLiteral("가람"), QStringLiteral("관장"), 1);
+    open_window();
+    const Rows listed = rows(e().list);
+    click_row(e().list, 0);
+    for (const Form& form : {Form{"홍길동", "관장", "3", "99999999999999999999", "3", "1"},
+                             Form{"홍길동", "관장", "3", "2024", "3", "-9223372036854775809"}}) {
+        fill(form);
+        const Form typed = shown();
+        for (QPushButton* command : {e().add_button, e().update_button}) {
+            test::CerrCapture cerr;
+            click(command);
+            EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
+            EXPECT_THAT(cerr.text(), ::testing::HasSubstr("does not fit a signed 64-bit integer"));
+            EXPECT_TRUE(dialogs.calls.empty());
+            EXPECT_EQ(shown(), typed);
+            EXPECT_EQ(rows(e().list), listed);
+        }
+    }
+    fill({"홍길동", "관장", "3", "9223372036854775807", "3", "-9223372036854775808"});
+    click(e().add_button);
+    EXPECT_EQ(rows(e().list).back(), (QStringList{"홍길동", "관장", "3", "9223372036854775807.03",
+                                                  "-9223372036854775808"}));
+}
+
 TEST_F(EmployeeTest, StoredMonthsOutsideOneToTwelveAreRefusedOnEdit) {
-    db->add_employee(QStringLiteral("가"), QStringLiteral("관장"), 13, 2020, 3, 1);
-    db->add_employee(QStringLiteral("나"), QStringLiteral("관장"), 3, 2020, 0, 1);
+    db->add_employee({QStringLiteral("가"), QStringLiteral("관장"), 13, 2020, 3, 1});
+    db->add_employee({QStringLiteral("나"), QStringLiteral("관장"), 3, 2020, 0, 1});
     open_window();
     click_row(e().list, 0);
     click(e().update_button);
@@ -159,7 +183,7 @@ TEST_F(EmployeeTest, AddStoresTrimmedValuesAndClearsTheForm) {
         return r.name == QStringLiteral("홍길동");
     });
     ASSERT_NE(added, stored.end());
-    EXPECT_EQ(*added, (EmployeeRecord{added->id, "홍길동", "사무국장", 7, 2024, 9, 40}));
+    EXPECT_EQ(*added, (EmployeeRecord{{"홍길동", "사무국장", 7, 2024, 9, 40}, added->id}));
     EXPECT_EQ(shown(), cleared());
     EXPECT_FALSE(e().selected_id);
     EXPECT_EQ(rows(e().list), (Rows{{"가람", "관장", "3", "2020.03", "1"},

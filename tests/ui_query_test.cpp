@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/Database.h>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ protected:
     void store_table() { db->save_salary_table(test::full_table(MAX_STEP)); }
     // Raise month 3, step 15 in March 2020.
     void store_kim() {
-        db->add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 15);
+        db->add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 15});
     }
 
     void look_up_month(const QString& year, const QString& month) {
@@ -86,10 +87,10 @@ TEST_F(QueryTest, WithoutATableBothLookUpsAskForTheUpload) {
 TEST_F(QueryTest, MonthlyListsEveryRaiseOfTheMonthInJobOrder) {
     store_table();
     store_kim();
-    db->add_employee(QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3,
-                     31);  // at the cap
-    db->add_employee(QStringLiteral("나래"), QStringLiteral("관장"), 5, 2024, 3, 2);
-    db->add_employee(QStringLiteral("다솜"), QStringLiteral("사무국장"), 3, 2030, 3, 4);
+    db->add_employee(
+        {QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3, 31});  // at the cap
+    db->add_employee({QStringLiteral("나래"), QStringLiteral("관장"), 5, 2024, 3, 2});
+    db->add_employee({QStringLiteral("다솜"), QStringLiteral("사무국장"), 3, 2030, 3, 4});
     open_window();
     look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
     EXPECT_EQ(rows(q().month_result),
@@ -112,7 +113,7 @@ TEST_F(QueryTest, MonthWithoutRaisesSaysSoAndEmptiesTheList) {
 
 TEST_F(QueryTest, JobMissingFromTheTableHasNoCapAndNoSalaries) {
     store_table();
-    db->add_employee(QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 31);
+    db->add_employee({QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 31});
     open_window();
     emp_mode();
     look_up_emp(QStringLiteral("문지기 (경비)"), QStringLiteral("2026"));
@@ -164,20 +165,75 @@ TEST_F(QueryTest, PerEmployeeLookUpNeedsAChosenEmployee) {
 
 TEST_F(QueryTest, YearsFarOutsideAnyCalendar) {
     store_table();
-    db->add_employee(QStringLiteral("문지기"), QStringLiteral("경비"), 3, -1000, 3, 1000);
+    db->add_employee({QStringLiteral("문지기"), QStringLiteral("경비"), 3, -1000, 3, 1000});
     open_window();
     emp_mode();
     look_up_emp(QStringLiteral("문지기 (경비)"), QStringLiteral("-9223372036854775808"));
     EXPECT_EQ(rows(q().emp_result),
               (Rows{{"-9223372036854775808", "3월", "1호봉 → 1호봉", "- → -"}}));
 
-    // Without a cap the step leaves the 64-bit range: the look-up ends
-    // without a message.
+    // Without a cap the step leaves the store's 64-bit range: the salary
+    // look-up fails and ends the look-up without a message.
     test::CerrCapture cerr;
     look_up_emp(QStringLiteral("문지기 (경비)"), QStringLiteral("9223372036854775807"));
     EXPECT_TRUE(rows(q().emp_result).empty());
     EXPECT_EQ(hint(), QString());
-    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("std::overflow_error"));
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("does not fit a signed 64-bit integer"));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(QueryTest, YearsBeyondSixtyFourBitsGiveTheCappedJobsExactly) {
+    store_table();
+    store_kim();
+    db->add_employee({QStringLiteral("가람"), QStringLiteral("기능직"), 3, 2024, 3, 2});
+    open_window();
+    look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("3"));
+    EXPECT_EQ(rows(q().month_result),
+              (Rows{{"김하늘", "관장", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"},
+                    {"가람", "기능직", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
+    EXPECT_EQ(hint(), QString());
+    look_up_month(QStringLiteral("-99999999999999999999"), QStringLiteral("3"));
+    EXPECT_EQ(rows(q().month_result),
+              (Rows{{"김하늘", "관장", "1호봉 → 1호봉", "2,001,000원 → 2,001,000원"},
+                    {"가람", "기능직", "1호봉 → 1호봉", "2,001,000원 → 2,001,000원"}}));
+    look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("8"));
+    EXPECT_EQ(hint(), QStringLiteral("99999999999999999999년 8월에 승급(호봉 상승)하는 직원이 "
+                                     "없습니다."));
+
+    emp_mode();
+    look_up_emp(kKim, QStringLiteral("+99_999_999_999_999_999_999"));
+    EXPECT_EQ(
+        rows(q().emp_result),
+        (Rows{{"99999999999999999999", "3월", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
+}
+
+TEST_F(QueryTest, MonthlyLookUpEndsSilentlyAtAStepBeyondTheStore) {
+    store_table();
+    store_kim();
+    db->add_employee({QStringLiteral("문지기"), QStringLiteral("경비"), 3, 2020, 3, 1});
+    open_window();
+    test::CerrCapture cerr;
+    look_up_month(QStringLiteral("99999999999999999999"), QStringLiteral("3"));
+    // The capped job's row comes first; the job without a cap ends it.
+    EXPECT_EQ(rows(q().month_result),
+              (Rows{{"김하늘", "관장", "31호봉 → 31호봉", "2,031,000원 → 2,031,000원"}}));
+    EXPECT_EQ(hint(), QString());
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("hobong::StoreError"));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(QueryTest, SalaryLeftAsTextByAnotherProgramEndsTheLookUpInsteadOfShowingZero) {
+    store_table();
+    store_kim();
+    open_window();
+    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("UPDATE salary SET salary = '2,021,000원' WHERE job = '관장' AND step = 21");
+    test::CerrCapture cerr;
+    look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
+    EXPECT_TRUE(rows(q().month_result).empty());
+    EXPECT_EQ(hint(), QString());
+    EXPECT_THAT(cerr.text(), ::testing::HasSubstr("where an integer belongs"));
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
@@ -220,7 +276,8 @@ TEST_F(QueryTest, ModeSwitchEmptiesTheHintAndKeepsBothLists) {
 TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
     store_table();
     for (int i = 0; i < 8; ++i) {
-        db->add_employee(QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1);
+        db->add_employee(
+            {QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1});
     }
     App& app = open_window();
     int natural = 8 + 4 + 8 + 4 + 4 + 4;  // the boxes' outer margins
@@ -338,7 +395,7 @@ TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {
                                                                             {"다솜", "기능직"},
                                                                             {"나래", "조리원"},
                                                                             {"라온", "사무국장"}}) {
-        db->add_employee(name, job, 1, 2020, 1, 1);
+        db->add_employee({name, job, 1, 2020, 1, 1});
     }
     open_window();
     EXPECT_EQ(test::choices(q().emp_selector),
@@ -348,8 +405,8 @@ TEST_F(QueryTest, SelectorListsEmployeesInJobOrderWithForeignJobsLast) {
 
 TEST_F(QueryTest, TwoEmployeesWithOneLabelAppearOnceAndTheLaterIsQueried) {
     store_table();
-    db->add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 5);
-    db->add_employee(QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 9);
+    db->add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 5});
+    db->add_employee({QStringLiteral("김하늘"), QStringLiteral("관장"), 3, 2020, 3, 9});
     open_window();
     EXPECT_EQ(test::choices(q().emp_selector), QStringList{kKim});
     // The employee area lists both in the same order; the second one counts.

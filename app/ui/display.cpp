@@ -74,8 +74,9 @@ QString employee_label(const EmployeeRecord& employee) {
     return QStringLiteral("%1 (%2)").arg(employee.name, employee.job);
 }
 
-QString step_change(std::int64_t before, std::int64_t after) {
-    return QStringLiteral("%1호봉").arg(before) + ARROW + QStringLiteral("%1호봉").arg(after);
+QString step_change(const WholeNumber& before, const WholeNumber& after) {
+    return QStringLiteral("%1호봉").arg(decimal(before)) + ARROW +
+           QStringLiteral("%1호봉").arg(decimal(after));
 }
 
 QString salary_change(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {

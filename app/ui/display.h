@@ -26,7 +26,7 @@ QStringList month_texts();
 QString employee_label(const EmployeeRecord& employee);
 
 // "{before}호봉 → {after}호봉" and "{won(before)} → {won(after)}".
-QString step_change(std::int64_t before, std::int64_t after);
+QString step_change(const WholeNumber& before, const WholeNumber& after);
 QString salary_change(std::optional<std::int64_t> before, std::optional<std::int64_t> after);
 
 }  // namespace hobong

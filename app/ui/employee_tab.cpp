@@ -212,7 +212,7 @@ void EmployeeTab::_notice(const QString& text) {
     app.dialogs.info(QStringLiteral("안내"), text);
 }
 
-std::optional<EmployeeTab::FormValues> EmployeeTab::_read_form() {
+std::optional<EmployeeFields> EmployeeTab::_read_form() {
     const QString name = trim_text(name_entry->text());
     const QString job = trim_text(job_box->text());
     if (name.isEmpty()) {
@@ -239,16 +239,15 @@ std::optional<EmployeeTab::FormValues> EmployeeTab::_read_form() {
         _notice(QStringLiteral("현재 월은 1~12 사이여야 합니다."));
         return std::nullopt;
     }
-    return FormValues{name, job, *raise_month, *base_year, *base_month, *base_step};
+    return EmployeeFields{name, job, *raise_month, *base_year, *base_month, *base_step};
 }
 
 void EmployeeTab::add() {
-    const std::optional<FormValues> values = _read_form();
+    const std::optional<EmployeeFields> values = _read_form();
     if (!values) {
         return;
     }
-    db.add_employee(values->name, values->job, values->raise_month, values->base_year,
-                    values->base_month, values->base_step);
+    db.add_employee(*values);
     app.refresh_all();
     clear();
 }
@@ -258,12 +257,11 @@ void EmployeeTab::update_() {
         _notice(QStringLiteral("먼저 목록에서 수정할 직원을 선택하세요."));
         return;
     }
-    const std::optional<FormValues> values = _read_form();
+    const std::optional<EmployeeFields> values = _read_form();
     if (!values) {
         return;
     }
-    db.update_employee(*selected_id, values->name, values->job, values->raise_month,
-                       values->base_year, values->base_month, values->base_step);
+    db.update_employee(*selected_id, *values);
     app.refresh_all();
 }
 

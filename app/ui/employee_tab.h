@@ -24,17 +24,6 @@ class EmployeeTab : public QWidget {
     Q_OBJECT
 
 public:
-    // The form's values: name, job, raise month, reference year, reference
-    // month, step.
-    struct FormValues {
-        QString name;
-        QString job;
-        std::int64_t raise_month;
-        std::int64_t base_year;
-        std::int64_t base_month;
-        std::int64_t base_step;
-    };
-
     EmployeeTab(QGroupBox* master, App& app);
 
     // Rebuilds the list; the choice and the form stay.
@@ -43,7 +32,7 @@ public:
     void clear();
     void on_select();
     // The form's values, or nothing after telling the user what is wrong.
-    std::optional<FormValues> _read_form();
+    std::optional<EmployeeFields> _read_form();
     // The three commands of the form's buttons; update_ and delete_ carry an
     // underscore because QWidget::update and the keyword take the plain names.
     void add();

@@ -56,7 +56,7 @@ private:
 
 // Steps and salaries of the employee's raise in the given year, capped at
 // the job's highest step.
-QStringList raise_cells(const EmployeeRecord& employee, std::int64_t year,
+QStringList raise_cells(const EmployeeRecord& employee, const WholeNumber& year,
                         const JobSalaries& salaries) {
     const RaiseInfo info =
         raise_in_year(employee.base_year, employee.base_month, employee.base_step,
@@ -204,7 +204,7 @@ void QuerySection::run_emp() {
     }
     const EmployeeRecord employee = *chosen;
     emp_result->clear();
-    const std::optional<std::int64_t> year = read_whole_number(emp_year->text());
+    const std::optional<WholeNumber> year = read_whole_number(emp_year->text());
     if (!year) {
         hint->setText(QStringLiteral("연도를 올바르게 입력하세요(예: 2026)."));
         return;
@@ -217,13 +217,13 @@ void QuerySection::run_emp() {
     const JobSalaries salaries = db.job_salaries(employee.job);
     hint->clear();
     emp_result->add_row(
-        QStringList{QString::number(*year), QStringLiteral("%1월").arg(employee.raise_month)} +
+        QStringList{decimal(*year), QStringLiteral("%1월").arg(employee.raise_month)} +
         raise_cells(employee, *year, salaries));
 }
 
 void QuerySection::run_month() {
-    const std::optional<std::int64_t> year = read_whole_number(month_year->text());
-    const std::optional<std::int64_t> month = read_whole_number(month_month->text());
+    const std::optional<WholeNumber> year = read_whole_number(month_year->text());
+    const std::optional<WholeNumber> month = read_whole_number(month_month->text());
     if (!year || !month) {
         hint->setText(QStringLiteral("연도와 월을 입력하세요."));
         return;
@@ -244,8 +244,7 @@ void QuerySection::run_month() {
     }
     if (month_result->topLevelItemCount() == 0) {
         hint->setText(QStringLiteral("%1년 %2월에 승급(호봉 상승)하는 직원이 없습니다.")
-                          .arg(*year)
-                          .arg(*month));
+                          .arg(decimal(*year), decimal(*month)));
     }
 }
 

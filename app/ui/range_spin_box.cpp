@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QLineEdit>
-#include <algorithm>
 
 #include "app/text.h"
 
@@ -17,13 +16,14 @@ void RangeSpinBox::set_text(const QString& text) {
     lineEdit()->setText(text);
 }
 
-std::optional<std::int64_t> RangeSpinBox::_number() const {
+std::optional<WholeNumber> RangeSpinBox::_number() const {
     return read_whole_number(text());
 }
 
 QVariant RangeSpinBox::value() const {
-    const std::optional<std::int64_t> number = _number();
-    return number ? QVariant(qlonglong(*number)) : QVariant();
+    const std::optional<WholeNumber> number = _number();
+    const std::optional<std::int64_t> told = number ? to_int64(*number) : std::nullopt;
+    return told ? QVariant(qlonglong(*told)) : QVariant();
 }
 
 void RangeSpinBox::set_value(const QVariant& value) {
@@ -45,13 +45,15 @@ void RangeSpinBox::_on_text_changed() {
 void RangeSpinBox::stepBy(int steps) {
     // Text that is no number starts over at the lower end; a number outside
     // the range is brought back into it.
-    const std::optional<std::int64_t> current = _number();
+    const std::optional<WholeNumber> current = _number();
     std::int64_t wanted = minimum_;
     if (current) {
-        wanted = steps > 0 ? (*current > maximum_ - steps ? maximum_ : *current + steps)
-                           : (*current < minimum_ - steps ? minimum_ : *current + steps);
+        const WholeNumber stepped = *current + WholeNumber(steps);
+        wanted = stepped < minimum_   ? minimum_
+                 : stepped > maximum_ ? maximum_
+                                      : stepped.convert_to<std::int64_t>();
     }
-    set_text(QString::number(std::clamp(wanted, minimum_, maximum_)));
+    set_text(QString::number(wanted));
     lineEdit()->selectAll();
 }
 
@@ -64,7 +66,7 @@ void RangeSpinBox::fixup(QString&) const {}
 QAbstractSpinBox::StepEnabled RangeSpinBox::stepEnabled() const {
     // Only an arrow that would leave the value where it is is off; from
     // outside the range both arrows lead back into it.
-    const std::optional<std::int64_t> value = _number();
+    const std::optional<WholeNumber> value = _number();
     StepEnabled enabled = StepNone;
     if (!value || *value != maximum_) {
         enabled |= StepUpEnabled;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/whole_number.h"
+
 namespace hobong {
 
 class RangeSpinBox : public QAbstractSpinBox {
@@ -23,7 +25,8 @@ public:
 
     void set_text(const QString& text);
 
-    // The text as a whole number, or an invalid QVariant when it is none.
+    // The text as a whole number, or an invalid QVariant when it is none or
+    // lies beyond 64 bits.
     QVariant value() const;
     // Shows the number (a value that is no whole number changes nothing).
     void set_value(const QVariant& value);
@@ -39,7 +42,7 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
-    std::optional<std::int64_t> _number() const;
+    std::optional<WholeNumber> _number() const;
     void _on_text_changed();
 
     std::int64_t minimum_;
