@@ -4,7 +4,11 @@
 # the message of a GoogleTest skip, or a script's "SKIP: ..." line, read from
 # ctest's log of the run.
 # Usage: skip_reasons.sh LAST_TEST_LOG
-log="$1"
+# While ctest runs, it writes the log of this run to LAST_TEST_LOG.tmp and
+# puts it in place only when it ends, after this script: until then
+# LAST_TEST_LOG is the previous run's.
+log="$1.tmp"
+[ -f "$log" ] || log="$1"
 [ -f "$log" ] || exit 0
 awk '
     /^[0-9]+\/[0-9]+ Test: / {
