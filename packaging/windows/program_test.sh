@@ -14,19 +14,20 @@
 set -euo pipefail
 source "$(dirname "$0")/../../tests/xvfb.sh"
 
-zip="$1"
-seed="$2"
-windows_exchange="$3"
-linux_exchange="$4"
-closer="$5"
-screenshot="$6"
+zip="$(realpath "$1")"
+seed="$(realpath "$2")"
+windows_exchange="$(realpath "$3")"
+linux_exchange="$(realpath "$4")"
+closer="$(realpath "$5")"
+screenshot="$(realpath "$6")"
 title="호봉·기본급 조회 프로그램"
 
 work="$(mktemp -d)"
 pids=()
 export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A Western Windows: its ANSI code page has no Hangul.
-export LC_ALL=en_US.UTF-8
+# Wine takes the C locale for a Western Windows (ANSI code page 1252, which
+# has no Hangul); UTF-8 lets it read the Korean folder names of this system.
+export LC_ALL=C.UTF-8
 cleanup() {
     wineserver -k 2>/dev/null || true
     for pid in "${pids[@]}"; do
