@@ -22,6 +22,8 @@ namespace {
 // Where the packaged build's resources live (see hobong_embed_seed).
 const QString RESOURCE_DIR = QStringLiteral(":/hobong");
 
+}  // namespace
+
 #if defined(_WIN32)
 QString executable_path() {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -63,8 +65,6 @@ QString executable_path() {
     }
 }
 #endif
-
-}  // namespace
 
 QString executable_dir() {
     return QFileInfo(executable_path()).absolutePath();

@@ -19,7 +19,8 @@ QString app_base_dir();
 // (":/hobong"). Development run: none.
 std::optional<QString> app_resource_dir();
 
-// Folder of the running executable, from the operating system.
+// The running executable's file and folder, from the operating system.
+QString executable_path();
 QString executable_dir();
 
 // The path as the C libraries that open files by a char* name take it (libzip,

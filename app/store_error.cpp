@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <QString>
+
+#include "app/executable_symbols.h"
 #endif
 
 namespace hobong {
@@ -49,7 +51,18 @@ constexpr NamedCode PRIMARY_CODES[] = {
 std::string current_trace() {
     // Skips this function's own frame.
     const boost::stacktrace::stacktrace trace(1, std::numeric_limits<std::size_t>::max());
+#if defined(_WIN32)
+    // Boost names no frame of a MinGW program: the executable's symbols do.
+    std::string text;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        const std::string name = executable_function_at(trace[i].address());
+        text += std::to_string(i) + "# " + (name.empty() ? "" : name + " at ") +
+                boost::stacktrace::to_string(trace[i]) + "\n";
+    }
+    return text;
+#else
     return boost::stacktrace::to_string(trace);
+#endif
 }
 
 void write_report(const std::string& text) {

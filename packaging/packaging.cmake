@@ -14,8 +14,11 @@ if(WIN32)
         message(FATAL_ERROR "The Windows package is one static hobong.exe: "
                             "configure with -DHOBONG_STATIC=ON (scripts/windows does).")
     endif()
+    install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -D NM=${CMAKE_NM}
+                      -D OBJCOPY=${CMAKE_OBJCOPY} -D \"EXE=\${CMAKE_INSTALL_PREFIX}/hobong.exe\"
+                      -P ${CMAKE_CURRENT_LIST_DIR}/windows/strip_keeping_functions.cmake
+                      COMMAND_ERROR_IS_FATAL ANY)")
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_STRIP_FILES ON)
     set(hobong_package_name "hobong-${PROJECT_VERSION}-win64")
 else()
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/hobong.desktop ${CMAKE_CURRENT_LIST_DIR}/icon.png

@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeedingOverExistingFile,
                          test::row_name);
 
 TEST(Seeding, DanglingLinkAtPathIsLeftAlone) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "QFile::link makes a shortcut (.lnk) on Windows, not a symbolic link";
+#endif
     TempDir dir;
     const QString seed = make_read_only_seed(dir);
     const QString path = dir.file("pay_data.db");

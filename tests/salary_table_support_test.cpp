@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <QFile>
 #include <memory>
+
+#include "app/paths.h"
 
 namespace hobong::test {
 
@@ -19,7 +20,7 @@ using ZipHandle = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
 ZipHandle open_zip(const QString& path, int flags) {
     int error = 0;
-    ZipHandle zip(zip_open(QFile::encodeName(path).constData(), flags, &error), &zip_discard);
+    ZipHandle zip(zip_open(library_path(path).c_str(), flags, &error), &zip_discard);
     EXPECT_NE(zip, nullptr) << "zip_open failed with " << error;
     return zip;
 }
@@ -27,7 +28,7 @@ ZipHandle open_zip(const QString& path, int flags) {
 }  // namespace
 
 void write_workbook(const QString& path, const std::function<void(lxw_workbook*)>& build) {
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook* workbook = workbook_new(library_path(path).c_str());
     ASSERT_NE(workbook, nullptr);
     build(workbook);
     const lxw_error closed = workbook_close(workbook);

@@ -5,13 +5,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <iostream>
 
+#include "app/paths.h"
 #include "app/salary_table.h"
 #include "app/ui/choice_box.h"
 #include "app/ui/range_spin_box.h"
@@ -221,7 +221,7 @@ SalaryData full_table(int steps, std::int64_t base) {
 }
 
 void write_sheet(const QString& path, const SheetRows& rows, const QString& sheet_name) {
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook* workbook = workbook_new(library_path(path).c_str());
     ASSERT_NE(workbook, nullptr);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheet_name.toUtf8().constData());
     for (std::size_t row = 0; row < rows.size(); ++row) {

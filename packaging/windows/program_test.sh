@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, in a private X display and a fresh Wine
+# folder whose system code page (1252) cannot hold Korean:
+# - hobong.exe, alone in a folder whose name has Korean characters and a
+#   blank, opens its window, puts an exact copy of the seed store beside
+#   itself, and ends with status 0 on a close request;
+# - a store that is no database gives the start-up error box and a non-zero
+#   status, and is left as it was;
+# - a template written by the Windows build under a Korean name reads back on
+#   Linux, and one written on Linux reads back on Windows: every part the
+#   same but the creation time, and the same cells and table read from each;
+# - the screenshot shows the seeded window.
+# Usage: program_test.sh ZIP SEED_STORE WINDOWS_EXCHANGE LINUX_EXCHANGE CLOSE_HELPER SCREENSHOT
+set -euo pipefail
+source "$(dirname "$0")/../../tests/xvfb.sh"
+
+zip="$(realpath "$1")"
+seed="$(realpath "$2")"
+windows_exchange="$(realpath "$3")"
+linux_exchange="$(realpath "$4")"
+closer="$(realpath "$5")"
+screenshot="$(realpath "$6")"
+title="호봉·기본급 조회 프로그램"
+
+work="$(mktemp -d)"
+pids=()
+export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes the C locale for a Western Windows (ANSI code page 1252, which
+# has no Hangul); UTF-8 lets it read the Korean folder names of this system.
+export LC_ALL=C.UTF-8
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
+    done
+    exit 1
+}
+pass() { echo "ok: $*"; }
+
+start_xvfb "$work" || fail "Xvfb did not start"
+pids+=("$XVFB_PID")
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
+# Wine draws captions and dialogs in Tahoma and MS Shell Dlg, which have no
+# Hangul: link them to Noto Sans CJK, as Korean Windows links its own fonts.
+for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v "$font" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK KR' /f \
+        >>"$work/wineboot.log" 2>&1 || fail "cannot link the fonts"
+done
+
+# Waits up to 60 s for a visible window with exactly this name; prints its id.
+wait_for_window() {
+    for _ in $(seq 600); do
+        if id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" &&
+            [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 30 s for the program to end and sets status to its exit status.
+wait_for_exit() {
+    for _ in $(seq 300); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts hobong.exe from folder $1 (started from another folder), its output
+# in $work/$2.log; sets pid.
+start_program() {
+    (cd "$work" && exec wine "$1/hobong.exe") >"$work/$2.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+}
+
+# One hobong.exe, nothing beside it.
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+entries="$(cd "$work/unpacked" && find . -type f | sort)"
+[ "$entries" = "./$(basename "$zip" .zip)/hobong.exe" ] || fail "the zip holds: $entries"
+folder="$work/급여 프로그램"
+mkdir "$folder"
+cp "$work/unpacked/$(basename "$zip" .zip)/hobong.exe" "$folder/"
+
+start_program "$folder" first
+window="$(wait_for_window "$title")" || fail "no window titled $title"
+pass "the window titled $title opened"
+cmp -s "$folder/pay_data.db" "$seed" || fail "pay_data.db beside the program is not the seed"
+pass "pay_data.db beside hobong.exe in '$(basename "$folder")' is an exact copy of the seed"
+sleep 2  # the first paint
+import -window "$window" "$screenshot" || fail "no screenshot"
+"$closer" "$window" || fail "the close request was not sent"
+wait_for_exit || fail "the program did not end after the close request"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+pass "a close request ended it with status 0"
+
+mkdir "$work/broken"
+cp "$folder/hobong.exe" "$work/broken/"
+echo "not a database" >"$work/broken/pay_data.db"
+start_program "$work/broken" broken
+box="$(wait_for_window "오류")" || fail "no error box for a broken store"
+"$closer" "$box" || fail "the close request was not sent"
+wait_for_exit || fail "the program did not end after its error box"
+[ "$status" -ne 0 ] || fail "a failed start ended with status 0"
+[ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
+grep -q "StoreError" "$work/broken.log" || fail "no report of the failure"
+pass "a store that is no database gave the error box and status $status"
+
+# Templates exchanged between the two builds, under the program's Korean
+# default name.
+name="급여테이블_양식.xlsx"
+mkdir "$work/linux"
+wine "$windows_exchange" write "$folder/$name" >"$work/exchange.log" 2>&1 ||
+    fail "the Windows build could not write $name"
+"$linux_exchange" write "$work/linux/$name" >>"$work/exchange.log" 2>&1 ||
+    fail "the Linux build could not write $name"
+# read_back linux|windows FILE: what that build reads in FILE, in $work/read.txt.
+read_back() {
+    local tool=("$linux_exchange")
+    [ "$1" = linux ] || tool=(wine "$windows_exchange")
+    "${tool[@]}" read "$2" 2>>"$work/exchange.log" | tr -d '\r' >"$work/read.txt"
+}
+for file in "$folder/$name" "$work/linux/$name"; do
+    for reader in linux windows; do
+        read_back "$reader" "$file" || fail "the $reader build could not read $file"
+        if [ ! -f "$work/first-read.txt" ]; then
+            mv "$work/read.txt" "$work/first-read.txt"
+        elif ! cmp -s "$work/read.txt" "$work/first-read.txt"; then
+            diff "$work/first-read.txt" "$work/read.txt" || true
+            fail "the $reader build reads $file differently"
+        fi
+    done
+done
+grep -q "^sheet 직종별 호봉표$" "$work/first-read.txt" || fail "the template has no table sheet"
+for side in windows linux; do
+    mkdir "$work/parts-$side"
+done
+(cd "$work/parts-windows" && cmake -E tar xf "$folder/$name")
+(cd "$work/parts-linux" && cmake -E tar xf "$work/linux/$name")
+diff -r --exclude=core.xml "$work/parts-windows" "$work/parts-linux" >"$work/parts.log" ||
+    fail "the two templates' parts differ"
+pass "templates written on Windows and on Linux read back on both, parts equal but core.xml"
