@@ -1,6 +1,8 @@
-# Carries the seed store inside TARGET as the Qt resource :/hobong/seed_data.db.
-# A program that carries it runs as the packaged program (base directory beside
-# the executable).
+# hobong_embed_seed(TARGET): carries the seed store inside TARGET as the Qt
+# resource :/hobong/seed_data.db. A program that carries it runs as the
+# packaged program (base directory beside the executable). The store is built
+# by make_seed (tools/), which runs at build time: in a cross build through
+# CMAKE_CROSSCOMPILING_EMULATOR (Wine, see mingw-w64-x86_64.cmake).
 function(hobong_embed_seed target)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_seed)
     add_custom_command(

@@ -26,23 +26,7 @@ for tool in Xvfb xprop sqlite3; do
     fi
 done
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
+begin_check
 
 start_xvfb "$work" || fail "Xvfb did not start"
 pids+=("$XVFB_PID")

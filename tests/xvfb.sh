@@ -13,3 +13,28 @@ start_xvfb() {
     [ -s "$dir/display" ] || return 1
     export DISPLAY=":$(head -n1 "$dir/display")"
 }
+
+# begin_check: the scratch folder of a check script, $work; the processes
+# listed in the array pids are killed and the folder removed on exit.
+# fail MESSAGE: prints FAIL, the message and every non-empty log in $work,
+# and exits 1.
+begin_check() {
+    work="$(mktemp -d)"
+    pids=()
+    trap end_check EXIT
+}
+
+end_check() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*"
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
+    done
+    exit 1
+}

@@ -22,28 +22,12 @@ closer="$(realpath "$5")"
 screenshot="$(realpath "$6")"
 title="호봉·기본급 조회 프로그램"
 
-work="$(mktemp -d)"
-pids=()
+begin_check
+trap 'wineserver -k 2>/dev/null || true; end_check' EXIT
 export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes the C locale for a Western Windows (ANSI code page 1252, which
 # has no Hangul); UTF-8 lets it read the Korean folder names of this system.
 export LC_ALL=C.UTF-8
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
 pass() { echo "ok: $*"; }
 
 start_xvfb "$work" || fail "Xvfb did not start"
@@ -84,9 +68,9 @@ wait_for_exit() {
 }
 
 # Starts hobong.exe from folder $1 (started from another folder), its output
-# in $work/$2.log; sets pid.
+# in $work/$2.log, with Wine's debug channels $3 (none by default); sets pid.
 start_program() {
-    (cd "$work" && exec wine "$1/hobong.exe") >"$work/$2.log" 2>&1 &
+    (cd "$work" && WINEDEBUG="${3:--all}" exec wine "$1/hobong.exe") >"$work/$2.log" 2>&1 &
     pid=$!
     pids+=("$pid")
 }
@@ -115,14 +99,21 @@ pass "a close request ended it with status 0"
 mkdir "$work/broken"
 cp "$folder/hobong.exe" "$work/broken/"
 echo "not a database" >"$work/broken/pay_data.db"
-start_program "$work/broken" broken
+# With Wine's debugger-output channel: the report must reach it too.
+start_program "$work/broken" broken "-all,+debugstr"
 box="$(wait_for_window "오류")" || fail "no error box for a broken store"
 "$closer" "$box" || fail "the close request was not sent"
 wait_for_exit || fail "the program did not end after its error box"
 [ "$status" -ne 0 ] || fail "a failed start ended with status 0"
 [ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
-grep -q "StoreError" "$work/broken.log" || fail "no report of the failure"
-pass "a store that is no database gave the error box and status $status"
+grep -q "^hobong: hobong::StoreError" "$work/broken.log" ||
+    fail "no report of the failure on standard error"
+grep -q "debugstr.*hobong: hobong::StoreError" "$work/broken.log" ||
+    fail "no report of the failure in the debugger output"
+grep -q "# hobong::Database::" "$work/broken.log" ||
+    fail "the call trace names no function of the program"
+pass "a store that is no database gave the error box and status $status, reported" \
+    "on standard error and in the debugger output, with a named call trace"
 
 # Templates exchanged between the two builds, under the program's Korean
 # default name.
