@@ -99,8 +99,9 @@ pass "a close request ended it with status 0"
 mkdir "$work/broken"
 cp "$folder/hobong.exe" "$work/broken/"
 echo "not a database" >"$work/broken/pay_data.db"
-# With Wine's debugger-output channel: the report must reach it too.
-start_program "$work/broken" broken "-all,+debugstr"
+# Wine shows the debugger output (OutputDebugString) as warnings of its
+# "seh" channel: the report must reach it too.
+start_program "$work/broken" broken "-all,warn+seh"
 box="$(wait_for_window "오류")" || fail "no error box for a broken store"
 "$closer" "$box" || fail "the close request was not sent"
 wait_for_exit || fail "the program did not end after its error box"
@@ -108,7 +109,7 @@ wait_for_exit || fail "the program did not end after its error box"
 [ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
 grep -q "^hobong: hobong::StoreError" "$work/broken.log" ||
     fail "no report of the failure on standard error"
-grep -q "debugstr.*hobong: hobong::StoreError" "$work/broken.log" ||
+grep -q 'OutputDebugStringA "hobong: hobong::StoreError' "$work/broken.log" ||
     fail "no report of the failure in the debugger output"
 grep -q "# hobong::Database::" "$work/broken.log" ||
     fail "the call trace names no function of the program"
