@@ -48,20 +48,6 @@ wait_for_window() {
     return 1
 }
 
-# Waits for the program to end and sets status to its exit status.
-wait_for_exit() {
-    local deadline=$((SECONDS + hang_seconds))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            status=0
-            wait "$pid" || status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 # Starts a copy of the program in folder $1, its output in $work/$2.log; sets pid.
 start_program() {
     mkdir -p "$1"
@@ -82,7 +68,7 @@ xprop -id "$window_id" WM_NORMAL_HINTS | grep -q "minimum size: 900 by 640" ||
     fail "the window system is not told the minimum size"
 
 "$closer" "$window_id" || fail "the close request was not sent"
-wait_for_exit || fail "the program did not end after the close request"
+wait_for_exit "$hang_seconds" || fail "the program did not end after the close request"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
 # A store that is no database: an error box, then a non-zero status.
@@ -91,7 +77,7 @@ echo "not a database" >"$work/broken/pay_data.db"
 start_program "$work/broken" broken
 wait_for_window "오류" || fail "no error box for a broken store"
 "$closer" "$window_id" || fail "the close request was not sent"
-wait_for_exit || fail "the program did not end after its error box"
+wait_for_exit "$hang_seconds" || fail "the program did not end after its error box"
 [ "$status" -ne 0 ] || fail "a failed start ended with status 0"
 [ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
 grep -q "StoreError" "$work/broken.log" || fail "no report of the failure on standard error"

@@ -38,3 +38,18 @@ fail() {
     done
     exit 1
 }
+
+# wait_for_exit SECONDS: waits that long at most for the process $pid to end
+# and sets status to its exit status; returns 1 when it is still running.
+wait_for_exit() {
+    local deadline=$((SECONDS + $1))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}

@@ -54,19 +54,6 @@ wait_for_window() {
     return 1
 }
 
-# Waits up to 30 s for the program to end and sets status to its exit status.
-wait_for_exit() {
-    for _ in $(seq 300); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            status=0
-            wait "$pid" || status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 # Starts hobong.exe from folder $1 (started from another folder), its output
 # in $work/$2.log, with Wine's debug channels $3 (none by default); sets pid.
 start_program() {
@@ -92,7 +79,7 @@ pass "pay_data.db beside hobong.exe in '$(basename "$folder")' is an exact copy 
 sleep 2  # the first paint
 import -window "$window" "$screenshot" || fail "no screenshot"
 "$closer" "$window" || fail "the close request was not sent"
-wait_for_exit || fail "the program did not end after the close request"
+wait_for_exit 30 || fail "the program did not end after the close request"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 pass "a close request ended it with status 0"
 
@@ -104,7 +91,7 @@ echo "not a database" >"$work/broken/pay_data.db"
 start_program "$work/broken" broken "-all,warn+seh"
 box="$(wait_for_window "오류")" || fail "no error box for a broken store"
 "$closer" "$box" || fail "the close request was not sent"
-wait_for_exit || fail "the program did not end after its error box"
+wait_for_exit 30 || fail "the program did not end after its error box"
 [ "$status" -ne 0 ] || fail "a failed start ended with status 0"
 [ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
 grep -q "^hobong: hobong::StoreError" "$work/broken.log" ||
