@@ -205,8 +205,7 @@ std::string relationships_xml(const std::string& entries) {
 
 void write_zip(const QString& path, const std::vector<ZipPart>& parts) {
     int code = 0;
-    zip_t* archive =
-        zip_open(library_path(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive = zip_open(library_path(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         throw std::runtime_error("cannot create " + path.toStdString());
     }
