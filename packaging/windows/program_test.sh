@@ -40,6 +40,15 @@ for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
         /v "$font" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK KR' /f \
         >>"$work/wineboot.log" 2>&1 || fail "cannot link the fonts"
 done
+# Under Wine, Qt's default (GDI) font engine draws no text in line edits and
+# spin boxes, though labels and lists show theirs; Qt's FreeType engine draws
+# them all. Windows itself keeps the default engine. Wine hands no QT_*
+# variable of this shell to its programs: the setting goes in through the
+# Windows environment of the Wine folder.
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f \
+    >>"$work/wineboot.log" 2>&1 || fail "cannot choose Qt's font engine"
+# Programs take the Windows environment as the Wine folder starts up.
+wineserver -k 2>/dev/null || true
 
 # Waits up to 60 s for a visible window with exactly this name; prints its id.
 wait_for_window() {
