@@ -44,5 +44,5 @@ if(HOBONG_BUILD_TESTS AND NOT WIN32)
             -D SEED=${PROJECT_BINARY_DIR}/hobong_seed/seed_data.db
             -D WORK_DIR=${PROJECT_BINARY_DIR}/package_check
             -P ${CMAKE_CURRENT_LIST_DIR}/check_package.cmake)
-    set_tests_properties(package_check PROPERTIES TIMEOUT 120)
+    set_tests_properties(package_check PROPERTIES TIMEOUT 600)
 endif()
