@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "app/whole_number.h"
 
@@ -30,5 +31,12 @@ std::optional<WholeNumber> read_whole_number(const QString& s);
 // too small for a double gives zero), or nothing for any other text and for a
 // value that is not finite.
 std::optional<double> read_number(const QString& s);
+
+// The nearest double to a number written in plain ASCII the way
+// std::from_chars reads it (an optional '-', digits with at most one point,
+// an optional exponent); zero for a value too small for a double, nothing for
+// any other text and for a value that is not finite. read_number's last step,
+// and the workbook's rule for numbers stored as such.
+std::optional<double> nearest_double(std::string_view ascii);
 
 }  // namespace hobong

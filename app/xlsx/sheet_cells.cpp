@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/text.h"
 #include "app/xlsx/errors.h"
 #include "app/xlsx/escapes.h"
 #include "app/xlsx/serial_date.h"
@@ -80,13 +81,17 @@ bool is_digits(std::string_view text) {
 // Up to 15 decimal digits are below 2^53, where every whole number is a double.
 constexpr std::size_t MAX_EXACT_DIGITS = 15;
 
-// Fills value from the number text of a cell; false when it isn't one.
+// Fills value from the number text of a cell; false when it isn't one. One
+// sign at most; a value too small for a double is zero, as in a text cell.
 bool read_number(std::string_view text, CellValue& value) {
     text = trim_ascii(text);
-    if (!text.empty() && text.front() == '+') {
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (text.starts_with('-')) {
+            return false;
+        }
     }
-    const bool negative = !text.empty() && text.front() == '-';
+    const bool negative = text.starts_with('-');
     value.integral_text = is_digits(text.substr(negative));
     if (value.integral_text && text.size() <= MAX_EXACT_DIGITS) {
         // Most cells hold whole numbers: these convert exactly without from_chars.
@@ -97,12 +102,11 @@ bool read_number(std::string_view text, CellValue& value) {
         value.number = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
         return true;
     }
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) {
+    const std::optional<double> number = nearest_double(text);
+    if (!number) {
         return false;
     }
-    value.number = number;
+    value.number = *number;
     return true;
 }
 
