@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -178,6 +179,11 @@ WholeNumber whole_number_value(std::string_view ascii) {
 }
 
 }  // namespace
+
+QString decode_utf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 QString trim_text(const QString& s) {
     return trim_where(s, is_white_space);

@@ -1,5 +1,6 @@
-// Text rules shared by the form, the query area and the workbook reader:
-// Unicode trimming, typed whole numbers and the workbook's number rule.
+// Text rules shared by the form, the query area, the store and the workbook
+// reader: exact UTF-8 decoding, Unicode trimming, typed whole numbers and the
+// workbook's number rule.
 #pragma once
 
 #include <QString>
@@ -10,6 +11,11 @@
 #include "app/whole_number.h"
 
 namespace hobong {
+
+// UTF-8 bytes as text, every character kept: QString::fromUtf8 takes a
+// leading U+FEFF for a byte order mark and drops it. Malformed bytes become
+// U+FFFD, as there.
+QString decode_utf8(std::string_view bytes);
 
 // Removes white space of any Unicode kind (the ideographic and the no-break
 // space among it) at both ends; inner white space stays.

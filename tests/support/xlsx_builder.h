@@ -26,11 +26,20 @@ struct ZipPart {
     // until it returns false, each call setting the next piece. Parts of
     // hundreds of megabytes are written this way without being held whole.
     std::function<bool(std::string& piece)> generate = {};
+    // When set, the part is encrypted (AES-256) with this password.
+    std::string password = {};
 };
 
 // Writes the parts, deflated and in order, into a new ZIP at path. Throws
 // std::runtime_error when libzip fails.
 void write_zip(const QString& path, const std::vector<ZipPart>& parts);
+
+// Damages a written ZIP in place, in both the local and the central header of
+// the entry `name`: its compression method, or its size fields set to
+// 0xFFFFFFFF (which announce a ZIP64 record the entry lacks). Throws
+// std::runtime_error when there is no such entry.
+void set_entry_method(const QString& path, const std::string& name, std::uint16_t method);
+void set_entry_sizes_to_zip64(const QString& path, const std::string& name);
 
 struct SheetFixture {
     SheetFixture(std::string name, std::string xml, std::string kind = "worksheet",
