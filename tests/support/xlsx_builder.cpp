@@ -382,6 +382,14 @@ std::string number_cell(const std::string& reference, const std::string& number,
            "><v>" + number + "</v></c>";
 }
 
+std::string column_letters(std::uint32_t col) {
+    std::string letters;
+    for (; col > 0; col = (col - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (col - 1) % 26));
+    }
+    return letters;
+}
+
 std::string row_xml(int number, const std::string& cells) {
     return "<row r=\"" + std::to_string(number) + "\">" + cells + "</row>";
 }

@@ -89,6 +89,8 @@ std::string styles_xml(const std::vector<NumberFormat>& custom_formats,
 // One cell: an inline string (text escaped for XML) or a number as written.
 std::string text_cell(const std::string& reference, const std::string& text);
 std::string number_cell(const std::string& reference, const std::string& number, int style = 0);
+// "A", "B", ..., "XFD" for columns 1, 2, ..., 16384.
+std::string column_letters(std::uint32_t col);
 // <row r="number">cells</row>
 std::string row_xml(int number, const std::string& cells);
 
