@@ -191,7 +191,8 @@ void add_part(zip_t* archive, const ZipPart& part,
     }
     // The fastest level keeps gigabyte runs quick to write.
     const zip_uint32_t level = part.run_length != 0 ? 1 : 6;
-    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, level) != 0) {
+    if (zip_set_file_compression(archive, index, part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 level) != 0) {
         fail(archive, part.name);
     }
 }
@@ -272,6 +273,24 @@ void patch_entry(const QString& path, const std::string& name, Patch patch) {
 }
 
 }  // namespace
+
+std::string read_zip_part(const QString& path, const std::string& name) {
+    int code = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
+        zip_open(library_path(path).c_str(), ZIP_RDONLY, &code), &zip_discard);
+    zip_stat_t stat;
+    if (!archive || zip_stat(archive.get(), name.c_str(), 0, &stat) != 0) {
+        throw std::runtime_error(name + ": no such part in " + path.toStdString());
+    }
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
+        zip_fopen(archive.get(), name.c_str(), 0), &zip_fclose);
+    std::string content(stat.size, '\0');
+    if (!file || zip_fread(file.get(), content.data(), stat.size) !=
+                     static_cast<zip_int64_t>(stat.size)) {
+        throw std::runtime_error(name + ": unreadable in " + path.toStdString());
+    }
+    return content;
+}
 
 void set_entry_method(const QString& path, const std::string& name, std::uint16_t method) {
     patch_entry(path, name, [method](QByteArray& bytes, qsizetype central, qsizetype local) {

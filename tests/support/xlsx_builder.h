@@ -28,11 +28,17 @@ struct ZipPart {
     std::function<bool(std::string& piece)> generate = {};
     // When set, the part is encrypted (AES-256) with this password.
     std::string password = {};
+    // Written without compression (quicker for fuzzing), else deflated.
+    bool stored = false;
 };
 
 // Writes the parts, deflated and in order, into a new ZIP at path. Throws
 // std::runtime_error when libzip fails.
 void write_zip(const QString& path, const std::vector<ZipPart>& parts);
+
+// The content of the part `name` of the ZIP at path. Throws
+// std::runtime_error when there is none.
+std::string read_zip_part(const QString& path, const std::string& name);
 
 // Damages a written ZIP in place, in both the local and the central header of
 // the entry `name`: its compression method, or its size fields set to
