@@ -285,8 +285,8 @@ std::string read_zip_part(const QString& path, const std::string& name) {
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
         zip_fopen(archive.get(), name.c_str(), 0), &zip_fclose);
     std::string content(stat.size, '\0');
-    if (!file || zip_fread(file.get(), content.data(), stat.size) !=
-                     static_cast<zip_int64_t>(stat.size)) {
+    if (!file ||
+        zip_fread(file.get(), content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
         throw std::runtime_error(name + ": unreadable in " + path.toStdString());
     }
     return content;
