@@ -177,6 +177,9 @@ QString _heading_text(const xlsx::CellValue& value) {
         case xlsx::CellKind::Error:
             return value.text;
         case xlsx::CellKind::Number:
+            if (!value.text.isEmpty()) {
+                return value.text;  // digits beyond what the double holds
+            }
             return value.integral_text && std::isfinite(value.number) ? integral_text(value.number)
                                                                       : decimal_text(value.number);
         case xlsx::CellKind::Boolean:

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/paths.h"
+#include "app/text.h"
 
 namespace hobong {
 
@@ -141,7 +142,7 @@ std::string utf8(const QString& text) {
 }
 
 QString text_of(const SQLite::Column& column) {
-    return QString::fromStdString(column.getString());
+    return decode_utf8(column.getString());
 }
 
 // What a column holds that is no integer.

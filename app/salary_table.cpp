@@ -1,13 +1,14 @@
+#include "app/salary_table.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
+#include <new>
 #include <vector>
 
 #include "app/cell_values.h"
-#include "app/salary_table.h"
 #include "app/text.h"
 
 namespace hobong {
@@ -22,6 +23,28 @@ const QString NO_JOB_FOUND = QStringLiteral("직종(머리글 2번째 칸부터)
 const QString NO_SALARY_FOUND =
     QStringLiteral("기본급 값을 하나도 읽지 못했습니다. 칸이 비어있는지 확인해 주세요.");
 const QString NOT_A_WORKBOOK_NAME = QStringLiteral("엑셀 통합문서(.xlsx) 파일만 읽을 수 있습니다.");
+const QString TABLE_TOO_LARGE = QStringLiteral("표가 너무 커서 읽을 수 없습니다. ");
+const QString TOO_MANY_VALUES = QStringLiteral("기본급 값은 %1칸까지 읽을 수 있습니다.");
+const QString JOB_NAME_TOO_LONG =
+    QStringLiteral("직종 이름(머리글)은 %1자까지 읽을 수 있습니다. %2열 머리글을 줄여 주세요.");
+const QString TABLE_TOO_MANY_BYTES =
+    QStringLiteral("직종 이름을 줄이거나 기본급 값의 수를 줄여 주세요.");
+const QString JOB_NAME_UNSTORABLE = QStringLiteral(
+    "직종 이름(머리글) %1열에 저장할 수 없는 문자가 있습니다. 머리글을 다시 입력해 주세요.");
+
+// Bounds far beyond any real salary table (some dozens of job types, some
+// dozens of steps, names of a few words) that keep one upload to a few
+// hundred megabytes and seconds, in the reader and in the store: the salary
+// cells kept, a job name's length, and the bytes the store would write.
+constexpr std::size_t MAX_TABLE_VALUES = 1'000'000;
+constexpr qsizetype MAX_JOB_NAME_LENGTH = 1'000;  // characters
+constexpr std::uint64_t MAX_TABLE_BYTES = std::uint64_t{64} << 20;
+// What the store writes for one value besides its job name: step and salary.
+constexpr std::uint64_t STORED_BYTES_PER_VALUE = 16;
+
+[[noreturn]] void fail_too_large(const QString& why, const std::string& detail) {
+    throw ReadError(TABLE_TOO_LARGE + why, detail);
+}
 
 // The file name's extension in lower case, or "" when it has none. Leading
 // dots belong to the name (".xlsx" alone has no extension).
@@ -63,26 +86,31 @@ std::size_t choose_sheet(const std::vector<xlsx::SheetInfo>& sheets) {
     return *first_worksheet;
 }
 
-struct StepCell {
-    std::uint32_t row;
-    std::int64_t step;
-};
+// "A", "B", ..., "XFD".
+QString column_letters(std::uint32_t col) {
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26) {
+        letters.prepend(QLatin1Char(static_cast<char>('A' + (col - 1) % 26)));
+    }
+    return letters;
+}
 
-struct SalaryCell {
-    std::uint32_t row;
-    std::uint32_t col;
-    std::int64_t salary;
-};
-
-// What a sheet holds for the table, kept compactly: only cells that give a
-// job name, a step or a salary. Rows may come in any order in the file, so
-// the cells are sorted before they are used.
-struct TableCells {
-    xlsx::SheetExtent extent;
-    std::map<std::uint32_t, QString> jobs;  // heading column -> job name
-    std::vector<StepCell> steps;
-    std::vector<SalaryCell> salaries;  // in every column from B; only job columns count
-};
+// Refuses a job name the store could not keep: beyond MAX_JOB_NAME_LENGTH,
+// or holding half of a surrogate pair (from an escape such as _xD800_),
+// which UTF-8 cannot carry.
+void check_job_name(std::uint32_t col, const QString& name) {
+    const qsizetype length =
+        std::count_if(name.begin(), name.end(), [](QChar c) { return !c.isLowSurrogate(); });
+    if (length > MAX_JOB_NAME_LENGTH) {
+        fail_too_large(JOB_NAME_TOO_LONG.arg(MAX_JOB_NAME_LENGTH).arg(column_letters(col)),
+                       "the heading in column " + std::to_string(col) + " has " +
+                           std::to_string(length) + " characters");
+    }
+    if (!QStringView(name).isValidUtf16()) {
+        throw ReadError(JOB_NAME_UNSTORABLE.arg(column_letters(col)),
+                        "the heading in column " + std::to_string(col) + " holds a lone surrogate");
+    }
+}
 
 // _parse_step with the step of each label text remembered: a table repeats
 // the same few labels ("1호봉", "2호봉", ...) down its rows.
@@ -109,131 +137,248 @@ private:
     QHash<QString, std::optional<std::int64_t>> step_by_label_;
 };
 
-TableCells collect_cells(const xlsx::Workbook& workbook, std::size_t sheet) {
-    TableCells cells;
-    StepReader read_step;
-    cells.extent = workbook.read_cells(
-        sheet,
-        [&cells, &read_step](std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
-            if (row == 1) {
-                const QString job = col >= 2 ? trim_cell_text(_heading_text(value)) : QString();
-                if (!job.isEmpty()) {
-                    cells.jobs[col] = job;
-                }
-            } else if (col == 1) {
-                if (const auto step = read_step(value)) {
-                    cells.steps.push_back({row, *step});
-                }
-            } else if (const auto salary = _parse_salary(value)) {
-                cells.salaries.push_back({row, col, *salary});
-            }
-        });
-    return cells;
-}
-
-// Sorts cells by `before`, keeping file order among equals. A file stored in
-// row order, the usual case, needs no sorting.
-template <class Cell, class Before>
-void sort_keeping_file_order(std::vector<Cell>& cells, Before before) {
-    if (!std::is_sorted(cells.begin(), cells.end(), before)) {
-        std::stable_sort(cells.begin(), cells.end(), before);
-    }
-}
-
-// One step per row, rows ascending; when a file stores a row's first cell
-// twice, the later copy counts.
-std::vector<StepCell> row_steps(std::vector<StepCell> steps) {
-    sort_keeping_file_order(steps,
-                            [](const StepCell& a, const StepCell& b) { return a.row < b.row; });
-    // Run backwards, std::unique keeps the last cell of each row.
-    const auto kept =
-        std::unique(steps.rbegin(), steps.rend(),
-                    [](const StepCell& a, const StepCell& b) { return a.row == b.row; });
-    steps.erase(steps.begin(), kept.base());
-    return steps;
-}
-
-// The job headings as small numbers, one per distinct name and in the order
-// of the names: columns that repeat a name share its number.
-struct JobNumbers {
-    std::vector<QString> names;                        // by number
-    std::unordered_map<std::uint32_t, int> by_column;  // heading column -> number
+// A salary cell kept for the table. key is its row while the sheet is read,
+// its step once the rows are matched with their steps.
+struct SalaryCell {
+    std::int64_t key;
+    std::int64_t salary;
 };
 
-JobNumbers number_jobs(const std::map<std::uint32_t, QString>& jobs) {
-    JobNumbers numbers;
-    for (const auto& [col, name] : jobs) {
-        numbers.names.push_back(name);
-    }
-    std::sort(numbers.names.begin(), numbers.names.end());
-    numbers.names.erase(std::unique(numbers.names.begin(), numbers.names.end()),
-                        numbers.names.end());
-    for (const auto& [col, name] : jobs) {
-        const auto found = std::lower_bound(numbers.names.begin(), numbers.names.end(), name);
-        numbers.by_column.emplace(col, static_cast<int>(found - numbers.names.begin()));
-    }
-    return numbers;
+bool by_key(const SalaryCell& a, const SalaryCell& b) {
+    return a.key < b.key;
 }
 
-// Enters the salaries row by row and, within a row, from left to right, so a
-// later entry for the same job name and step replaces an earlier one. They
-// are entered by job number first, which keeps the comparisons of names to
-// one per entry kept.
-SalaryData enter_salaries(TableCells& cells) {
-    sort_keeping_file_order(cells.salaries, [](const SalaryCell& a, const SalaryCell& b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
-    const std::vector<StepCell> steps = row_steps(std::move(cells.steps));
-    const JobNumbers jobs = number_jobs(cells.jobs);
-    std::map<std::pair<int, std::int64_t>, std::int64_t> by_job_number;
-    auto step = steps.begin();
-    for (const SalaryCell& cell : cells.salaries) {
-        while (step != steps.end() && step->row < cell.row) {
-            ++step;
-        }
-        if (step == steps.end()) {
-            break;
-        }
-        const auto job = jobs.by_column.find(cell.col);
-        if (step->row == cell.row && job != jobs.by_column.end()) {
-            by_job_number.insert_or_assign({job->second, step->step}, cell.salary);
-        }
+// Sorts by key, keeping file order among equals; a file stored in row order,
+// the usual case, needs no sorting.
+void sort_by_key(std::vector<SalaryCell>& cells) {
+    if (!std::is_sorted(cells.begin(), cells.end(), by_key)) {
+        std::stable_sort(cells.begin(), cells.end(), by_key);
     }
-    // Job numbers follow the names' order, so the entries arrive in the order
-    // of SalaryData's keys and each goes in at the end.
-    SalaryData data;
-    for (const auto& [key, salary] : by_job_number) {
-        data.emplace_hint(data.end(), std::make_pair(jobs.names[key.first], key.second), salary);
-    }
-    return data;
 }
 
-TableCells read_sheet(const QString& path) {
+// What one pass over the sheet keeps for the table: the job headings, the
+// step of each row and, column by column, the salaries under a heading, each
+// value once. A sheet stores its heading row first, so the cells of other
+// columns are passed over as they come; a heading found after cells of its
+// column were passed over asks for a second pass (see needs_second_pass).
+class SheetTable {
+public:
+    SheetTable() = default;
+    // For a second pass: the heading columns are known from the start.
+    explicit SheetTable(std::vector<bool> heading_columns)
+        : is_heading_(std::move(heading_columns)), headings_known_(true) {}
+
+    void add(std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
+        if (row == 1) {
+            add_heading(col, value);
+        } else if (col == 1) {
+            add_step(row, value);
+        } else {
+            add_salary(row, col, value);
+        }
+    }
+
+    xlsx::SheetExtent extent;
+
+    bool has_headings() const { return !headings_.empty(); }
+
+    // A heading came for a column whose salary cells were passed over.
+    bool needs_second_pass() const { return needs_second_pass_; }
+
+    std::vector<bool> heading_columns() const {
+        std::vector<bool> columns(is_heading_.size());
+        for (const auto& [col, name] : headings_) {
+            columns[col] = true;
+        }
+        return columns;
+    }
+
+    // The job names in column order, duplicates kept.
+    QStringList job_names() const {
+        QStringList names;
+        for (const auto& [col, name] : headings_) {
+            names.append(name);
+        }
+        return names;
+    }
+
+    // Enters the salaries row by row and, within a row, from left to right,
+    // so that a later entry for the same job name and step replaces an
+    // earlier one. Refuses a table the store would hold too many bytes of.
+    SalaryData salaries() {
+        std::map<QString, std::vector<std::uint32_t>> columns_by_job;
+        for (const auto& [col, name] : headings_) {
+            columns_by_job[name].push_back(col);
+        }
+        std::vector<std::pair<const QString*, std::vector<SalaryCell>>> entries_by_job;
+        std::uint64_t stored_bytes = 0;
+        for (const auto& [name, columns] : columns_by_job) {
+            std::vector<SalaryCell> entries = entries_of(columns);
+            const auto name_bytes = static_cast<std::uint64_t>(name.toUtf8().size());
+            stored_bytes += entries.size() * (name_bytes + STORED_BYTES_PER_VALUE);
+            if (stored_bytes > MAX_TABLE_BYTES) {
+                fail_too_large(TABLE_TOO_MANY_BYTES, "the table would take more than " +
+                                                         std::to_string(MAX_TABLE_BYTES) +
+                                                         " bytes in the store");
+            }
+            entries_by_job.emplace_back(&name, std::move(entries));
+        }
+        // Job names and steps ascend, so every entry goes in at the end.
+        SalaryData data;
+        for (auto& [name, entries] : entries_by_job) {
+            for (const SalaryCell& entry : entries) {
+                data.emplace_hint(data.end(), std::make_pair(*name, entry.key), entry.salary);
+            }
+            entries = {};
+        }
+        return data;
+    }
+
+private:
+    void add_heading(std::uint32_t col, const xlsx::CellValue& value) {
+        headings_known_ = true;
+        const QString job = col >= 2 ? trim_cell_text(_heading_text(value)) : QString();
+        if (job.isEmpty()) {
+            return;
+        }
+        check_job_name(col, job);
+        headings_.insert_or_assign(col, job);
+        grow_to(is_heading_, col);
+        is_heading_[col] = true;
+        needs_second_pass_ = needs_second_pass_ || (col < passed_over_.size() && passed_over_[col]);
+    }
+
+    // When a file stores a row's first cell twice, the later copy counts.
+    void add_step(std::uint32_t row, const xlsx::CellValue& value) {
+        if (const auto step = read_step_(value)) {
+            grow_to(step_of_row_, row);
+            step_of_row_[row] = step;
+        }
+    }
+
+    // Cells in a column without a heading are kept only until the headings
+    // are known; kept cells count towards MAX_TABLE_VALUES at once.
+    void add_salary(std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
+        if (headings_known_ && !(col < is_heading_.size() && is_heading_[col])) {
+            grow_to(passed_over_, col);
+            passed_over_[col] = true;
+            return;
+        }
+        const std::optional<std::int64_t> salary = _parse_salary(value);
+        if (!salary) {
+            return;
+        }
+        if (++kept_ > MAX_TABLE_VALUES) {
+            fail_too_large(TOO_MANY_VALUES.arg(MAX_TABLE_VALUES),
+                           "more than " + std::to_string(MAX_TABLE_VALUES) + " salary cells");
+        }
+        grow_to(salaries_by_column_, col);
+        salaries_by_column_[col].push_back({row, *salary});
+    }
+
+    // Resizing grows the capacity geometrically, so growing by one row or
+    // column at a time costs no more than growing at once.
+    template <class Vector>
+    static void grow_to(Vector& vector, std::size_t index) {
+        if (index >= vector.size()) {
+            vector.resize(index + 1);
+        }
+    }
+
+    // The entries of one job, one per step and ascending, from the salary
+    // cells of its columns (in column order): each row's step for the row,
+    // and of several cells with the same step the one furthest down and
+    // right.
+    std::vector<SalaryCell> entries_of(const std::vector<std::uint32_t>& columns) {
+        std::vector<SalaryCell> cells;
+        for (const std::uint32_t col : columns) {
+            if (col >= salaries_by_column_.size()) {
+                continue;
+            }
+            if (cells.empty()) {
+                cells = std::move(salaries_by_column_[col]);
+            } else {
+                cells.insert(cells.end(), salaries_by_column_[col].begin(),
+                             salaries_by_column_[col].end());
+                salaries_by_column_[col] = {};
+            }
+        }
+        sort_by_key(cells);  // by row; a row's cells stay in column order
+        const auto no_step = std::remove_if(cells.begin(), cells.end(), [&](SalaryCell& cell) {
+            const auto row = static_cast<std::size_t>(cell.key);
+            if (row >= step_of_row_.size() || !step_of_row_[row]) {
+                return true;
+            }
+            cell.key = *step_of_row_[row];
+            return false;
+        });
+        cells.erase(no_step, cells.end());
+        sort_by_key(cells);  // by step; among equals, rows and columns in order
+        // Run backwards, std::unique keeps the last cell of each step.
+        const auto kept =
+            std::unique(cells.rbegin(), cells.rend(),
+                        [](const SalaryCell& a, const SalaryCell& b) { return a.key == b.key; });
+        cells.erase(cells.begin(), kept.base());
+        return cells;
+    }
+
+    std::map<std::uint32_t, QString> headings_;  // by column
+    std::vector<bool> is_heading_;               // by column
+    std::vector<bool> passed_over_;              // columns whose cells were not kept
+    bool headings_known_ = false;
+    bool needs_second_pass_ = false;
+    StepReader read_step_;
+    std::vector<std::optional<std::int64_t>> step_of_row_;
+    std::vector<std::vector<SalaryCell>> salaries_by_column_;
+    std::size_t kept_ = 0;
+};
+
+void read_into(const xlsx::Workbook& workbook, std::size_t sheet, SheetTable& table) {
+    table.extent = workbook.read_cells(
+        sheet, [&table](std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
+            table.add(row, col, value);
+        });
+}
+
+// The table's cells from the chosen sheet, the workbook closed again.
+SheetTable read_sheet(const QString& path) {
     const xlsx::Workbook workbook(path);
-    return collect_cells(workbook, choose_sheet(workbook.sheets()));
+    const std::size_t sheet = choose_sheet(workbook.sheets());
+    SheetTable table;
+    read_into(workbook, sheet, table);
+    if (table.needs_second_pass()) {
+        SheetTable again(table.heading_columns());
+        read_into(workbook, sheet, again);
+        return again;
+    }
+    return table;
+}
+
+std::pair<QStringList, SalaryData> read_valid_table(const QString& path) {
+    check_extension(path);
+    SheetTable table = read_sheet(path);
+    if (table.extent.last_col < 2) {
+        throw ReadError(HEADINGS_UNREADABLE, "the sheet has no column after A");
+    }
+    if (!table.has_headings()) {
+        throw ReadError(NO_JOB_FOUND, "row 1 holds no heading from column B on");
+    }
+    SalaryData data = table.salaries();
+    if (data.empty()) {
+        throw ReadError(NO_SALARY_FOUND,
+                        "no salary cell under a job heading has a step and a value");
+    }
+    return {table.job_names(), std::move(data)};
 }
 
 }  // namespace
 
 std::pair<QStringList, SalaryData> read_table(const QString& path) {
-    check_extension(path);
-    TableCells cells = read_sheet(path);
-    if (cells.extent.last_col < 2) {
-        throw ReadError(HEADINGS_UNREADABLE, "the sheet has no column after A");
+    try {
+        return read_valid_table(path);
+    } catch (const std::bad_alloc&) {
+        xlsx::fail(xlsx::Fault::OutOfMemory, path.toStdString() + ": out of memory");
     }
-    if (cells.jobs.empty()) {
-        throw ReadError(NO_JOB_FOUND, "row 1 holds no heading from column B on");
-    }
-    QStringList job_names;
-    for (const auto& [col, name] : cells.jobs) {
-        job_names.append(name);
-    }
-    SalaryData data = enter_salaries(cells);
-    if (data.empty()) {
-        throw ReadError(NO_SALARY_FOUND,
-                        "no salary cell under a job heading has a step and a value");
-    }
-    return {job_names, std::move(data)};
 }
 
 }  // namespace hobong

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -138,17 +139,24 @@ bool is_below_one(std::string_view ascii) {
     return lead + exponent < 0;
 }
 
-std::optional<double> ascii_to_double(const std::string& ascii) {
+}  // namespace
+
+std::optional<double> nearest_double(std::string_view ascii) {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (ptr != ascii.data() + ascii.size() || ascii.empty()) {
+        return std::nullopt;
+    }
     if (ec == std::errc::result_out_of_range && is_below_one(ascii)) {
         return ascii.front() == '-' ? -0.0 : 0.0;
     }
-    if (ec != std::errc{} || ptr != ascii.data() + ascii.size() || !std::isfinite(value)) {
+    if (ec != std::errc{} || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
+
+namespace {
 
 // The value of ASCII decimal digits after an optional minus, taken in runs
 // of 18 digits, which fit 64 bits. The first run takes the digits left over,
@@ -171,6 +179,11 @@ WholeNumber whole_number_value(std::string_view ascii) {
 }
 
 }  // namespace
+
+QString decode_utf8(std::string_view bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 QString trim_text(const QString& s) {
     return trim_where(s, is_white_space);
@@ -208,7 +221,7 @@ std::optional<double> read_number(const QString& s) {
     if (!scan.at_end()) {
         return std::nullopt;
     }
-    return ascii_to_double(scan.ascii());
+    return nearest_double(scan.ascii());
 }
 
 }  // namespace hobong

@@ -1,14 +1,21 @@
-// Text rules shared by the form, the query area and the workbook reader:
-// Unicode trimming, typed whole numbers and the workbook's number rule.
+// Text rules shared by the form, the query area, the store and the workbook
+// reader: exact UTF-8 decoding, Unicode trimming, typed whole numbers and the
+// workbook's number rule.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "app/whole_number.h"
 
 namespace hobong {
+
+// UTF-8 bytes as text, every character kept: QString::fromUtf8 takes a
+// leading U+FEFF for a byte order mark and drops it. Malformed bytes become
+// U+FFFD, as there.
+QString decode_utf8(std::string_view bytes);
 
 // Removes white space of any Unicode kind (the ideographic and the no-break
 // space among it) at both ends; inner white space stays.
@@ -30,5 +37,12 @@ std::optional<WholeNumber> read_whole_number(const QString& s);
 // too small for a double gives zero), or nothing for any other text and for a
 // value that is not finite.
 std::optional<double> read_number(const QString& s);
+
+// The nearest double to a number written in plain ASCII the way
+// std::from_chars reads it (an optional '-', digits with at most one point,
+// an optional exponent); zero for a value too small for a double, nothing for
+// any other text and for a value that is not finite. read_number's last step,
+// and the workbook's rule for numbers stored as such.
+std::optional<double> nearest_double(std::string_view ascii);
 
 }  // namespace hobong

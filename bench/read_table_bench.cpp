@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/salary_table.h"
+#include "app/xlsx/package.h"
 #include "bench/table_workbook.h"
 
 namespace hobong::bench {
@@ -51,6 +52,12 @@ std::uint64_t inflate_sheet(const QString& path) {
     return size;
 }
 
+// Inflates the sheet part and tokenizes it, with no handler behind.
+class NoHandler : public xlsx::XmlHandler {
+public:
+    void start(const xlsx::XmlName&, const xlsx::XmlAttributes&, int) override {}
+};
+
 void count_rows(benchmark::State& state, std::uint32_t rows, std::uint64_t sheet_bytes) {
     state.counters["per_row"] = benchmark::Counter(
         rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -67,6 +74,17 @@ void BM_inflate_sheet(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     count_rows(state, rows, bytes);
+}
+
+void BM_tokenize_sheet(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    const QString& path = workbook_for(rows, StepLabels::Unique);
+    const xlsx::Package package(path);
+    for (auto _ : state) {
+        NoHandler handler;
+        package.parse(TABLE_SHEET_PART, xlsx::PartKind::Sheet, handler, xlsx::XmlParser::Streaming);
+    }
+    count_rows(state, rows, inflate_sheet(path));
 }
 
 // range(1): 0 repeats the 31 steps, 1 gives every row its own step.
@@ -86,6 +104,11 @@ BENCHMARK(BM_inflate_sheet)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tokenize_sheet)
+    ->ArgName("rows")
+    ->Arg(10'000)
+    ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_table)
     ->ArgNames({"rows", "unique_steps"})

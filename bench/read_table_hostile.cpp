@@ -68,21 +68,13 @@ void write_many_attributes(const QString& path, std::uint64_t tags, std::uint64_
     test::write_zip(path, parts);
 }
 
-std::string column_name(std::uint32_t col) {
-    std::string name;
-    for (; col > 0; col = (col - 1) / 26) {
-        name.insert(name.begin(), static_cast<char>('A' + (col - 1) % 26));
-    }
-    return name;
-}
-
 // A heading in every column from B to XFD, then `rows` rows of a step and a
 // number under every heading: `rows` x 16,383 values, compressed some 450:1.
 void write_full_width_rows(const QString& path, std::uint64_t rows) {
     constexpr std::uint32_t LAST_COLUMN = 16'384;
     std::string headings = "<row r=\"1\">" + test::text_cell("A1", "호봉");
     for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
-        headings += test::text_cell(column_name(col) + "1", "직종" + std::to_string(col));
+        headings += test::text_cell(test::column_letters(col) + "1", "직종" + std::to_string(col));
     }
     headings += "</row>";
     std::string values;
@@ -110,14 +102,14 @@ void write_long_headings(const QString& path) {
     for (int job = 0; job < JOBS; ++job) {
         std::string name = long_text;
         name.back() = static_cast<char>('A' + job);
-        heading_row += test::text_cell(column_name(job + 2) + "1", name);
+        heading_row += test::text_cell(test::column_letters(job + 2) + "1", name);
     }
     std::string rows = heading_row + "</row>";
     for (int step = 1; step <= 31; ++step) {
         const std::string r = std::to_string(step + 1);
         std::string cells = test::text_cell("A" + r, std::to_string(step) + "호봉");
         for (int job = 0; job < JOBS; ++job) {
-            cells += test::number_cell(column_name(job + 2) + r, "2000000");
+            cells += test::number_cell(test::column_letters(job + 2) + r, "2000000");
         }
         rows += test::row_xml(step + 1, cells);
     }

@@ -1,6 +1,8 @@
 // Peak memory of one read_table, in a process of its own:
 //   bench_read_table_mem write ROWS repeating|unique FILE   writes a table
 //   bench_read_table_mem read FILE                          reads it
+//   bench_read_table_mem tokenize FILE                      only tokenizes its sheet,
+//                                                           for profiling the tokenizer
 // The read prints the inflated size of the sheet part, the peak resident
 // size before and after the read, and the peak and its growth during the read
 // over the sheet size.
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "app/salary_table.h"
+#include "app/xlsx/package.h"
 #include "bench/table_workbook.h"
 
 namespace {
@@ -49,6 +52,19 @@ int read(const QString& path) {
     return 0;
 }
 
+class NoHandler : public hobong::xlsx::XmlHandler {
+public:
+    void start(const hobong::xlsx::XmlName&, const hobong::xlsx::XmlAttributes&, int) override {}
+};
+
+int tokenize(const QString& path) {
+    NoHandler handler;
+    hobong::xlsx::Package(path).parse(hobong::bench::TABLE_SHEET_PART,
+                                      hobong::xlsx::PartKind::Sheet, handler,
+                                      hobong::xlsx::XmlParser::Streaming);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +78,9 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
+    if (argc == 3 && std::strcmp(argv[1], "tokenize") == 0) {
+        return tokenize(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) {
         try {
             return read(QString::fromLocal8Bit(argv[2]));
@@ -72,7 +91,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: %s write ROWS repeating|unique FILE\n"
-                 "       %s read FILE\n",
-                 argv[0], argv[0]);
+                 "       %s read FILE\n"
+                 "       %s tokenize FILE\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
 }

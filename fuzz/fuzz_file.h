@@ -5,12 +5,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "tests/support/xlsx_builder.h"
 
 namespace hobong::fuzz {
 
 // Writes bytes to this process's scratch workbook and reads it as a salary
 // table.
 void read_bytes_as_table(const std::uint8_t* data, std::size_t size);
+
+// The workbook around a fuzzed part: a small table whose headings and step
+// labels are shared strings (one with an escape), with date and duration
+// styles, parts named as test::workbook_parts names them.
+test::WorkbookFixture base_workbook();
+
+// Reads base_workbook() with its part `part_name` replaced by bytes.
+void read_with_part(const std::string& part_name, std::string_view bytes);
 
 // The path of this process's scratch workbook (ends in .xlsx).
 const std::string& scratch_path();

@@ -41,15 +41,6 @@ void write_sheet_xml(const QString& path, const std::string& rows_xml) {
     replace_part(path, "xl/worksheets/sheet1.xml", SHEET_XML_HEAD + rows_xml + SHEET_XML_TAIL);
 }
 
-std::string text_cell(const std::string& ref, const std::string& text) {
-    return R"(<c r=")" + ref + R"(" t="inlineStr"><is><t xml:space="preserve">)" + text +
-           "</t></is></c>";
-}
-
-std::string number_cell(const std::string& ref, const std::string& stored) {
-    return R"(<c r=")" + ref + R"("><v>)" + stored + "</v></c>";
-}
-
 std::string read_part(const QString& path, const std::string& part) {
     const ZipHandle zip = open_zip(path, ZIP_RDONLY);
     zip_stat_t stat;

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/xlsx_builder.h"
+
 // Lets GoogleTest print texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -33,10 +35,6 @@ void write_workbook(const QString& path, const std::function<void(lxw_workbook*)
 // layouts that libxlsxwriter does not write (numbers stored as 3.0, rows out
 // of order, formulas without a saved value).
 void write_sheet_xml(const QString& path, const std::string& rows_xml);
-
-// An inline-string cell and a number cell stored with the given text.
-std::string text_cell(const std::string& ref, const std::string& text);
-std::string number_cell(const std::string& ref, const std::string& stored);
 
 // The content of one part of the package at path ("" when it is missing).
 std::string read_part(const QString& path, const std::string& part);

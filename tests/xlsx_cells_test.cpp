@@ -1,6 +1,9 @@
 // Cell values, kinds, positions and extents as the workbook reader delivers them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -181,6 +184,31 @@ TEST_F(CellsTest, NumberStoredAsPlainDigitsIsMarkedIntegral) {
     EXPECT_FALSE(find(sheet, 1, 3)->integral_text);
     EXPECT_FALSE(find(sheet, 1, 4)->integral_text);
     EXPECT_EQ(find(sheet, 1, 4)->number, 1000);
+}
+
+TEST_F(CellsTest, NumberCellsTakeOneSignAndTheNearestDouble) {
+    const struct {
+        const char* stored;
+        std::optional<double> number;  // nothing: the cell is skipped
+    } cases[] = {
+        {"+5", 5},   {" 7 ", 7},  {".5", 0.5},  {"5.", 5},     {"1e-400", 0}, {"-1e-400", -0.0},
+        {"+-5", {}}, {"-+5", {}}, {"--5", {}},  {"1e400", {}}, {"1e", {}},    {"1e-400x", {}},
+        {"inf", {}}, {"nan", {}}, {"0x10", {}}, {"1 5", {}},
+    };
+    std::string cells;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cells += "<c r=\"A" + std::to_string(i + 1) + "\"><v>" + cases[i].stored + "</v></c>";
+    }
+    const auto sheet = read("<row>" + cells + "</row>");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const CellValue* value = find(sheet, static_cast<std::uint32_t>(i + 1), 1);
+        ASSERT_EQ(value != nullptr, cases[i].number.has_value()) << cases[i].stored;
+        if (value) {
+            EXPECT_EQ(value->number, *cases[i].number) << cases[i].stored;
+            EXPECT_EQ(std::signbit(value->number), std::signbit(*cases[i].number))
+                << cases[i].stored;
+        }
+    }
 }
 
 TEST_F(CellsTest, CellsAndRowsWithoutReferenceFollowThePreviousOne) {

@@ -233,5 +233,183 @@ TEST_F(FaultsTest, HighlyCompressedSharedStringsAreTooLarge) {
     EXPECT_LT(peak_memory_mib(), 512);
 }
 
+TEST_F(FaultsTest, DamagedSizeFieldIsDamagedNotMissing) {
+    test::write_workbook(path(), {{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    test::set_entry_sizes_to_zip64(path(), "xl/worksheets/sheet1.xml");
+    const ReadError error = error_of([&] { read_first_sheet(path()); });
+    EXPECT_EQ(error.message(), CORRUPT);
+    EXPECT_FALSE(error.detail().empty());
+}
+
+TEST_F(FaultsTest, PasswordProtectedEntryIsNamedAsSuch) {
+    test::ZipPart sheet{"", worksheet_xml(row_xml(1, number_cell("A1", "1")))};
+    sheet.password = "secret";
+    write_sheet(sheet);
+    EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(),
+              QStringLiteral("파일 안의 내용이 암호로 잠겨 있어 읽을 수 없습니다. 암호를 풀고 "
+                             ".xlsx 형식으로 다시 저장해 주세요."));
+}
+
+TEST_F(FaultsTest, UnsupportedCompressionMethodIsNamedAsSuch) {
+    const struct {
+        const char* name;
+        std::uint16_t method;
+    } methods[] = {{"LZMA", 14}, {"Zstandard", 93}, {"XZ", 95}, {"PPMd", 98}};
+    for (const auto& method : methods) {
+        write_sheet({"", worksheet_xml(row_xml(1, number_cell("A1", "1")))});
+        test::set_entry_method(path(), "xl/worksheets/sheet1.xml", method.method);
+        EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(),
+                  QStringLiteral("지원하지 않는 압축 방식으로 저장된 파일입니다. 엑셀에서 .xlsx "
+                                 "형식으로 다시 저장해 주세요."))
+            << method.name;
+    }
+}
+
+// Each kind of part up to its own bound, at the bound and one byte beyond.
+// Tests lower the bounds, so that the parts stay small.
+class PartLimitsTest : public FaultsTest {
+protected:
+    static constexpr std::uint64_t LIMIT = 64 << 10;
+
+    // The part padded with white space after its root element to `bytes`.
+    static std::string padded(std::string part, std::uint64_t bytes) {
+        part.append(bytes - part.size(), ' ');
+        return part;
+    }
+
+    // Reads the workbook whose part `name` is `bytes` long, with every
+    // bound at LIMIT; the message of the refusal, or "" for none.
+    QString read_with(const std::string& name, std::uint64_t bytes) {
+        test::WorkbookFixture fixture(
+            {{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}});
+        fixture.shared_strings = test::shared_strings_xml({"<t>a</t>"});
+        fixture.styles = test::styles_xml({}, {0});
+        auto parts = test::workbook_parts(fixture);
+        const auto part = std::find_if(parts.begin(), parts.end(),
+                                       [&](const test::ZipPart& p) { return p.name == name; });
+        EXPECT_NE(part, parts.end()) << name;
+        part->content = padded(part->content, bytes);
+        test::write_zip(path(), parts);
+        try {
+            Workbook(path(), {LIMIT, LIMIT, LIMIT}).read_cells(0, [](auto, auto, const CellValue&) {
+            });
+        } catch (const ReadError& error) {
+            return error.message();
+        }
+        return {};
+    }
+};
+
+TEST_F(PartLimitsTest, EveryKindOfPartIsReadUpToItsBoundAndRefusedBeyond) {
+    for (const char* name : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
+                             "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "_rels/.rels"}) {
+        EXPECT_EQ(read_with(name, LIMIT), "") << name;
+        EXPECT_EQ(read_with(name, LIMIT + 1), TOO_LARGE) << name;
+    }
+}
+
+TEST_F(PartLimitsTest, EachKindHasItsOwnBound) {
+    const struct {
+        const char* name;  // the first part of the kind that is read
+        PartLimits limits;
+    } cases[] = {
+        {"xl/worksheets/sheet1.xml", {LIMIT, 1 << 30, 1 << 30}},
+        {"xl/sharedStrings.xml", {1 << 30, LIMIT, 1 << 30}},
+        {"_rels/.rels", {1 << 30, 1 << 30, LIMIT}},
+    };
+    for (const auto& c : cases) {
+        test::WorkbookFixture fixture(
+            {{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}});
+        fixture.shared_strings = test::shared_strings_xml({"<t>a</t>"});
+        fixture.styles = test::styles_xml({}, {0});
+        auto parts = test::workbook_parts(fixture);
+        for (auto& part : parts) {
+            // Every part beyond LIMIT, only one beyond its own bound.
+            part.content = padded(part.content, LIMIT + 1);
+        }
+        test::write_zip(path(), parts);
+        const ReadError error = error_of(
+            [&] { Workbook(path(), c.limits).read_cells(0, [](auto, auto, const CellValue&) {}); });
+        EXPECT_EQ(error.message(), TOO_LARGE) << c.name;
+        EXPECT_NE(error.detail().find(c.name), std::string::npos) << error.detail();
+    }
+}
+
+// The bounds on what the shared strings hold, at their limit and beyond.
+class SharedStringsBoundsTest : public FaultsTest {
+protected:
+    // A workbook whose shared strings are `count` entries made by entry(i).
+    QString read_strings(std::uint64_t count, std::function<std::string(std::uint64_t)> entry) {
+        auto parts = test::workbook_parts(
+            {{{"Sheet1", worksheet_xml(row_xml(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}}});
+        test::ZipPart strings;
+        strings.name = "xl/sharedStrings.xml";
+        strings.generate = [count, entry, next = std::uint64_t{0}](std::string& piece) mutable {
+            if (next > count + 1) {
+                return false;
+            }
+            piece = next == 0       ? "<sst xmlns=\"" + test::main_namespace() + "\">"
+                    : next <= count ? "<si>" + entry(next - 1) + "</si>"
+                                    : std::string("</sst>");
+            ++next;
+            return true;
+        };
+        parts.push_back(strings);
+        std::string& relationships = parts[3].content;  // xl/_rels/workbook.xml.rels
+        relationships.insert(relationships.find("</Relationships>"),
+                             "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/"
+                             "officeDocument/2006/relationships/sharedStrings\" "
+                             "Target=\"sharedStrings.xml\"/>");
+        test::write_zip(path(), parts);
+        try {
+            Workbook{path()};
+        } catch (const ReadError& error) {
+            return error.message();
+        }
+        return {};
+    }
+};
+
+TEST_F(SharedStringsBoundsTest, CountUpToTheBound) {
+    const auto empty = [](std::uint64_t) { return std::string(); };
+    EXPECT_EQ(read_strings(MAX_SHARED_STRINGS, empty), "");
+    EXPECT_EQ(read_strings(MAX_SHARED_STRINGS + 1, empty), TOO_LARGE);
+}
+
+TEST_F(SharedStringsBoundsTest, TextUpToTheBound) {
+    constexpr std::uint64_t ENTRIES = MAX_SHARED_TEXT_BYTES / MAX_CELL_TEXT_BYTES;
+    const auto full = [](std::uint64_t) {
+        return "<t>" + std::string(MAX_CELL_TEXT_BYTES, 'a') + "</t>";
+    };
+    EXPECT_EQ(read_strings(ENTRIES, full), "");
+    const auto one_more = [](std::uint64_t i) {
+        return i < ENTRIES ? "<t>" + std::string(MAX_CELL_TEXT_BYTES, 'a') + "</t>"
+                           : std::string("<t>a</t>");
+    };
+    EXPECT_EQ(read_strings(ENTRIES + 1, one_more), TOO_LARGE);
+}
+
+TEST_F(SharedStringsBoundsTest, OneStringUpToTheCellBound) {
+    const auto of_size = [](std::size_t bytes) {
+        return [bytes](std::uint64_t) { return "<t>" + std::string(bytes, 'a') + "</t>"; };
+    };
+    EXPECT_EQ(read_strings(1, of_size(MAX_CELL_TEXT_BYTES)), "");
+    EXPECT_EQ(read_strings(1, of_size(MAX_CELL_TEXT_BYTES + 1)), TOO_LARGE);
+}
+
+TEST_F(FaultsTest, InlineTextBeyondTheCellBoundIsSkipped) {
+    const auto cell = [](const char* reference, std::size_t bytes) {
+        return std::string("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" +
+               std::string(bytes, 'a') + "</t></is></c>";
+    };
+    write_sheet({"", worksheet_xml(row_xml(1, cell("A1", MAX_CELL_TEXT_BYTES) +
+                                                  cell("B1", MAX_CELL_TEXT_BYTES + 1)))});
+    const auto read = test::read_sheet(path());
+    ASSERT_EQ(read.cells.size(), 1u);
+    EXPECT_EQ(read.cells[0].col, 1u);
+    EXPECT_EQ(read.cells[0].value.text.size(), static_cast<qsizetype>(MAX_CELL_TEXT_BYTES));
+    EXPECT_EQ(read.extent.last_col, 2u);
+}
+
 }  // namespace
 }  // namespace hobong::xlsx

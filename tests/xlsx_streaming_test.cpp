@@ -1,11 +1,13 @@
 // The streaming tokenizer against expat: the same events for every document,
 // however the input is cut into chunks, and a refusal wherever expat refuses.
+#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/xlsx/reader.h"
 #include "app/xlsx/xml.h"
+#include "app/xlsx/xml_names.h"
 #include "tests/support/xlsx_builder.h"
 #include "tests/support/xml_events.h"
 
@@ -191,6 +193,44 @@ TEST(StreamingXml, OtherEncodingsGoToExpat) {
     const std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>caf\xC3\xA9</a>";
     EXPECT_EQ(events(utf8, XmlParser::Streaming, CHUNKINGS[1]),
               events(utf8, XmlParser::Expat, CHUNKINGS[0]));
+}
+
+// Whether expat, with namespaces, takes xml as a well-formed document.
+bool expat_accepts(const std::string& xml) {
+    const XML_Parser parser = XML_ParserCreateNS(nullptr, ' ');
+    const bool accepted =
+        XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return accepted;
+}
+
+// Encoded by hand: Qt's decoders take a leading U+FEFF for a byte order mark.
+std::string utf8_of(char32_t code) {
+    if (code < 0x80) {
+        return std::string(1, static_cast<char>(code));
+    }
+    std::string bytes;
+    int continuation = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    const unsigned char lead[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(lead[continuation] | (code >> (6 * continuation)));
+    while (continuation-- > 0) {
+        bytes += static_cast<char>(0x80 | ((code >> (6 * continuation)) & 0x3F));
+    }
+    return bytes;
+}
+
+// Every code point of the BMP, and a sample of those beyond it.
+TEST(XmlNames, AreExpatsForEveryCharacter) {
+    for (char32_t code = 1; code <= 0x10FFFF; code += code < 0x10000 ? 1 : 0xFB) {
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            continue;
+        }
+        const std::string c = utf8_of(code);
+        EXPECT_EQ(is_name_start_char(code), expat_accepts("<" + c + "/>"))
+            << std::hex << static_cast<std::uint32_t>(code);
+        EXPECT_EQ(is_name_char(code), expat_accepts("<a" + c + "b/>"))
+            << std::hex << static_cast<std::uint32_t>(code);
+    }
 }
 
 // The bounds on what a parser holds, at their limit and one byte beyond, for

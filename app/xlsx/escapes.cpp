@@ -1,5 +1,7 @@
 #include "app/xlsx/escapes.h"
 
+#include "app/text.h"
+
 namespace hobong::xlsx {
 
 namespace {
@@ -40,7 +42,7 @@ int escape_at(const QString& text, qsizetype position) {
 }  // namespace
 
 QString decode_text(std::string_view utf8) {
-    QString text = QString::fromUtf8(utf8);
+    QString text = decode_utf8(utf8);
     qsizetype position = text.indexOf(u"_x");
     if (position < 0) {
         return text;

@@ -52,7 +52,11 @@ bool starts_as_zip(const QString& path) {
     zip_error_fini(&error);
     switch (code) {
         case ZIP_ER_NOENT:
-            fail(Fault::FileMissing, detail);
+            // libzip says so of a file that exists (checked first) when an
+            // entry's size fields announce a ZIP64 record that isn't there.
+            fail(QFileInfo::exists(path) ? Fault::Corrupt : Fault::FileMissing, detail);
+        case ZIP_ER_MEMORY:
+            fail(Fault::OutOfMemory, detail);
         case ZIP_ER_OPEN:
         case ZIP_ER_READ:
         case ZIP_ER_SEEK:
@@ -68,6 +72,22 @@ struct FileClose {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// The fault of an entry that can't be opened or read, by libzip's error.
+Fault entry_fault(int code) {
+    switch (code) {
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD:
+        case ZIP_ER_ENCRNOTSUPP:
+            return Fault::Encrypted;
+        case ZIP_ER_COMPNOTSUPP:
+            return Fault::UnsupportedCompression;
+        case ZIP_ER_MEMORY:
+            return Fault::OutOfMemory;
+        default:
+            return Fault::Corrupt;
+    }
+}
+
 // Reads one entry, never more than max_bytes of inflated data: the sizes a
 // ZIP declares can lie, so only what actually comes out is counted.
 class BoundedEntry {
@@ -76,7 +96,8 @@ public:
                  std::uint64_t max_bytes)
         : file_(zip_fopen_index(archive, index, 0)), name_(name), max_bytes_(max_bytes) {
         if (!file_) {
-            fail(Fault::Corrupt, name + ": " + zip_strerror(archive));
+            fail(entry_fault(zip_error_code_zip(zip_get_error(archive))),
+                 name + ": " + zip_strerror(archive));
         }
     }
 
@@ -85,7 +106,8 @@ public:
         const std::uint64_t wanted = std::min<std::uint64_t>(capacity, max_bytes_ - total_ + 1);
         const zip_int64_t got = zip_fread(file_.get(), buffer, wanted);
         if (got < 0) {
-            fail(Fault::Corrupt, name_ + ": " + zip_file_strerror(file_.get()));
+            fail(entry_fault(zip_error_code_zip(zip_file_get_error(file_.get()))),
+                 name_ + ": " + zip_file_strerror(file_.get()));
         }
         total_ += static_cast<std::uint64_t>(got);
         if (total_ > max_bytes_) {
@@ -120,7 +142,7 @@ std::string normalized_part_name(std::string_view name) {
     return result;
 }
 
-Package::Package(const QString& path) {
+Package::Package(const QString& path, const PartLimits& limits) : limits_(limits) {
     check_file_start(path);
     int code = ZIP_ER_OK;
     archive_.reset(zip_open(library_path(path).c_str(), ZIP_RDONLY, &code));
@@ -144,13 +166,13 @@ bool Package::contains(std::string_view part_name) const {
     return index_by_name_.count(normalized_part_name(part_name)) > 0;
 }
 
-void Package::parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler,
+void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& handler,
                     XmlParser parser) const {
     const auto found = index_by_name_.find(normalized_part_name(part_name));
     if (found == index_by_name_.end()) {
         fail(Fault::Corrupt, part_name + ": the part is missing");
     }
-    BoundedEntry entry(archive_.get(), found->second, part_name, max_bytes);
+    BoundedEntry entry(archive_.get(), found->second, part_name, limits_.of(kind));
     parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/xlsx/errors.h"
 #include "app/xlsx/xml.h"
 
 struct zip;
@@ -19,13 +20,13 @@ class Package {
 public:
     // Throws ReadError: a missing or unreadable file, a compound file (encrypted
     // or .xls), anything that is not a ZIP archive.
-    explicit Package(const QString& path);
+    explicit Package(const QString& path, const PartLimits& limits = {});
 
     bool contains(std::string_view part_name) const;
 
     // Streams the part's XML into handler. Throws ReadError when the part is
-    // missing, damaged, malformed or inflates beyond max_bytes.
-    void parse(const std::string& part_name, std::uint64_t max_bytes, XmlHandler& handler,
+    // missing, damaged, malformed or inflates beyond the limit of its kind.
+    void parse(const std::string& part_name, PartKind kind, XmlHandler& handler,
                XmlParser parser = XmlParser::Expat) const;
 
 private:
@@ -33,6 +34,7 @@ private:
         void operator()(zip* archive) const;
     };
     std::unique_ptr<zip, Discard> archive_;
+    PartLimits limits_;
     std::unordered_map<std::string, std::uint64_t> index_by_name_;
 };
 

@@ -58,7 +58,7 @@ struct Workbook::Impl {
     std::vector<QString> shared_strings;
     std::vector<FormatClass> cell_formats;
 
-    explicit Impl(const QString& path) : package(path) {
+    Impl(const QString& path, const PartLimits& limits) : package(path, limits) {
         const std::string workbook_part = workbook_part_name(package);
         const WorkbookPart workbook = read_workbook_part(package, workbook_part);
         date1904 = workbook.date1904;
@@ -90,7 +90,8 @@ struct Workbook::Impl {
     }
 };
 
-Workbook::Workbook(const QString& path) : impl_(std::make_unique<Impl>(path)) {}
+Workbook::Workbook(const QString& path, const PartLimits& limits)
+    : impl_(std::make_unique<Impl>(path, limits)) {}
 
 Workbook::~Workbook() = default;
 

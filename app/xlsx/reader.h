@@ -48,10 +48,12 @@ struct CellValue {
     CellKind kind = CellKind::Empty;
     double number = 0;           // Number
     bool integral_text = false;  // Number: stored as digits, without a point or an exponent
-    QString text;                // Text; the code of an Error (such as #N/A)
-    bool boolean = false;        // Boolean
-    DateTime date;               // Date
-    Duration duration;           // Duration
+    // Text; the code of an Error (such as #N/A); a Number stored as more
+    // digits than a double holds exactly: those digits, without leading zeros.
+    QString text;
+    bool boolean = false;  // Boolean
+    DateTime date;         // Date
+    Duration duration;     // Duration
 };
 
 // Highest row and column (1-based) of any cell the sheet stores, with or
@@ -68,7 +70,7 @@ class Workbook {
 public:
     // Opens the package and reads the workbook, its relationships, shared
     // strings and styles. Throws ReadError.
-    explicit Workbook(const QString& path);
+    explicit Workbook(const QString& path, const PartLimits& limits = {});
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;

@@ -125,7 +125,7 @@ std::vector<Relationship> read_relationships(const Package& package,
         return relationships;
     }
     RelationshipsHandler handler(source_part, relationships);
-    package.parse(part, MAX_SMALL_PART_BYTES, handler);
+    package.parse(part, PartKind::Small, handler);
     return relationships;
 }
 

@@ -75,7 +75,7 @@ private:
 std::vector<QString> read_shared_strings(const Package& package, const std::string& part_name) {
     std::vector<QString> strings;
     SharedStringsHandler handler(part_name, strings);
-    package.parse(part_name, MAX_SHARED_STRINGS_PART_BYTES, handler);
+    package.parse(part_name, PartKind::SharedStrings, handler);
     return strings;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/text.h"
 #include "app/xlsx/errors.h"
 #include "app/xlsx/escapes.h"
 #include "app/xlsx/serial_date.h"
@@ -80,29 +81,44 @@ bool is_digits(std::string_view text) {
 // Up to 15 decimal digits are below 2^53, where every whole number is a double.
 constexpr std::size_t MAX_EXACT_DIGITS = 15;
 
-// Fills value from the number text of a cell; false when it isn't one.
+// Whole digits too many for a double, as the cell's text: leading zeros
+// dropped, no sign on zero.
+QString exact_digits(std::string_view digits, bool negative) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const bool minus = negative && digits != "0";
+    return QString::fromLatin1(minus ? "-" : "") +
+           QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+}
+
+// Fills value from the number text of a cell; false when it isn't one. One
+// sign at most; a value too small for a double is zero, as in a text cell.
 bool read_number(std::string_view text, CellValue& value) {
     text = trim_ascii(text);
-    if (!text.empty() && text.front() == '+') {
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (text.starts_with('-')) {
+            return false;
+        }
     }
-    const bool negative = !text.empty() && text.front() == '-';
-    value.integral_text = is_digits(text.substr(negative));
-    if (value.integral_text && text.size() <= MAX_EXACT_DIGITS) {
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = text.substr(negative);
+    value.integral_text = is_digits(digits);
+    if (value.integral_text && digits.size() > MAX_EXACT_DIGITS) {
+        value.text = exact_digits(digits, negative);
+    } else if (value.integral_text) {
         // Most cells hold whole numbers: these convert exactly without from_chars.
         std::uint64_t whole = 0;
-        for (const char c : text.substr(negative)) {
+        for (const char c : digits) {
             whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
         }
         value.number = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
         return true;
     }
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) {
+    const std::optional<double> number = nearest_double(text);
+    if (!number) {
         return false;
     }
-    value.number = number;
+    value.number = *number;
     return true;
 }
 
@@ -286,7 +302,7 @@ private:
                 return read_boolean();
             case CellType::Error:
                 value_.kind = CellKind::Error;
-                value_.text = QString::fromUtf8(trim_ascii(text_));
+                value_.text = decode_utf8(trim_ascii(text_));
                 return !value_.text.isEmpty();
             case CellType::IsoDate:
                 if (const auto date = parse_iso_datetime(trim_ascii(text_))) {
@@ -377,7 +393,7 @@ SheetExtent read_sheet_cells(const Package& package, const std::string& part_nam
                              const CellContext& context, const CellSink& sink) {
     SheetHandler handler(context, sink);
     // Sheets are the bulk of a workbook: the streaming tokenizer reads them.
-    package.parse(part_name, MAX_SHEET_PART_BYTES, handler, XmlParser::Streaming);
+    package.parse(part_name, PartKind::Sheet, handler, XmlParser::Streaming);
     return handler.extent();
 }
 

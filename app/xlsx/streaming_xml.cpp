@@ -50,6 +50,17 @@ constexpr std::array<bool, 256> TEXT_STOPS = [] {
     return stops;
 }();
 
+// Bytes that end a run of plain attribute value: either quote, markup,
+// references, white space other than a blank (which reads as a blank),
+// control characters and the start of a multi-byte sequence to check.
+constexpr std::array<bool, 256> VALUE_STOPS = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 256; ++c) {
+        stops[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\'' || c == '<' || c == '&';
+    }
+    return stops;
+}();
+
 // ASCII bytes that may start or continue a name; the colon and multi-byte
 // characters are looked at apart.
 const std::array<bool, 128> NAME_START_BYTES = [] {
@@ -90,7 +101,7 @@ constexpr int CUT_SHORT = -1;
 
 // Decodes the UTF-8 character at p into code and returns its length: 0 when
 // it is malformed or no XML character, CUT_SHORT when end cuts it.
-int decode_utf8(const char* p, const char* end, std::uint32_t& code) {
+int decode_utf8_char(const char* p, const char* end, std::uint32_t& code) {
     const unsigned char lead = byte_of(*p);
     if (lead < 0x80) {
         code = lead;
@@ -124,7 +135,7 @@ int decode_utf8(const char* p, const char* end, std::uint32_t& code) {
 
 int utf8_length(const char* p, const char* end) {
     std::uint32_t code = 0;
-    return decode_utf8(p, end, code);
+    return decode_utf8_char(p, end, code);
 }
 
 // Writes code as UTF-8 to out and returns its length.
@@ -198,6 +209,24 @@ int decode_reference(std::string_view name, char* out) {
 
 bool is_reference_digit(char c, bool hex) {
     return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// Whether two names are equal. Most are a few letters: compared here, as a
+// call to memcmp costs more than the comparison.
+bool same_name(std::string_view a, std::string_view b) {
+    constexpr std::size_t SHORT_NAME = 8;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() > SHORT_NAME) {
+        return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string_view ascii_lower(std::string_view text, std::array<char, 16>& out) {
@@ -343,25 +372,21 @@ struct Binding {
 struct RawAttribute {
     std::string_view name;
     std::string_view value;
-    bool plain;  // no reference or white space to replace
-};
-
-// What tells two attributes of one tag apart: their namespace (or, for a
-// namespace declaration, the kind) and their local name (or declared prefix).
-struct AttributeKey {
+    const char* colon;  // in name, or null
+    bool declaration;   // xmlns or xmlns:prefix
+    bool plain;         // no reference or white space to replace
+    // Filled when the attributes are resolved, to tell them apart: the
+    // namespace's id (or the kind of name) and the local name (or the
+    // declared prefix).
     std::size_t space;
     std::string_view local;
-    const char* at;  // where the attribute stands, for the error
 
-    bool same_as(const AttributeKey& other) const {
+    bool same_name(const RawAttribute& other) const {
         return space == other.space && local == other.local;
-    }
-    bool operator<(const AttributeKey& other) const {
-        return space != other.space ? space < other.space : local < other.local;
     }
 };
 
-// Spaces of AttributeKey below the namespace URIs' own ids.
+// Values of RawAttribute::space below the namespace URIs' own ids.
 constexpr std::size_t NO_NAMESPACE_KEY = 0;
 constexpr std::size_t DECLARATION_KEY = 1;
 constexpr std::size_t FIRST_URI_ID = 2;
@@ -501,45 +526,57 @@ private:
         }
     }
 
-    // The end of the name at p, or null when the buffer may cut it. Fails at
-    // a character that can't start the name, or continue it where the next
-    // one must still belong to it.
-    const char* name_end(const char* p, Colons colons) const {
+    // The end of the name at p, or null when the buffer may cut it; colon
+    // gets the place of its colon, or null. Fails at a character that can't
+    // start the name, or continue it where the next one must still belong to
+    // it.
+    const char* name_end(const char* p, Colons colons, const char** colon = nullptr) const {
+        if (colon) {
+            *colon = nullptr;
+        }
         bool at_start = true;
         bool had_colon = false;
         while (p < limit()) {
             const unsigned char c = byte_of(*p);
+            if (c < 0x80 && (at_start ? NAME_START_BYTES[c] : NAME_BYTES[c])) {
+                // Most names are ASCII: run through them in a tight loop.
+                ++p;
+                while (p < limit() && byte_of(*p) < 0x80 && NAME_BYTES[byte_of(*p)]) {
+                    ++p;
+                }
+                at_start = false;
+                continue;
+            }
             if (c == ':' && colons != Colons::None && !at_start) {
                 if (colons == Colons::One) {
                     if (had_colon) {
                         fail_at(p, INVALID_TOKEN);
                     }
                     had_colon = at_start = true;  // a local name must follow
+                    if (colon) {
+                        *colon = p;
+                    }
                 }
                 ++p;
                 continue;
             }
             if (c < 0x80) {
-                if (!(at_start ? NAME_START_BYTES[c] : NAME_BYTES[c])) {
-                    if (at_start) {
-                        fail_at(p, INVALID_TOKEN);
-                    }
-                    return p;
-                }
-                ++p;
-            } else {
-                std::uint32_t code = 0;
-                const int length = decode_utf8(p, limit(), code);
-                if (length == CUT_SHORT) {
-                    return nullptr;
-                }
-                // No markup starts with a character beyond ASCII, so one that
-                // is no name character is an error wherever it stands.
-                if (length == 0 || !(at_start ? is_name_start_char(code) : is_name_char(code))) {
+                if (at_start) {
                     fail_at(p, INVALID_TOKEN);
                 }
-                p += length;
+                return p;
             }
+            std::uint32_t code = 0;
+            const int length = decode_utf8_char(p, limit(), code);
+            if (length == CUT_SHORT) {
+                return nullptr;
+            }
+            // No markup starts with a character beyond ASCII, so one that is
+            // no name character is an error wherever it stands.
+            if (length == 0 || !(at_start ? is_name_start_char(code) : is_name_char(code))) {
+                fail_at(p, INVALID_TOKEN);
+            }
+            p += length;
             at_start = false;
         }
         return nullptr;
@@ -819,7 +856,7 @@ private:
             fail_at(p, INVALID_TOKEN);
         }
         const std::string_view written(name, static_cast<std::size_t>(name_stop - name));
-        if (open_.empty() || open_name(open_.back()) != written) {
+        if (open_.empty() || !same_name(open_name(open_.back()), written)) {
             fail_at(name - 2, "mismatched tag");
         }
         consume_to(p + 1);
@@ -837,13 +874,23 @@ private:
         const char quote = *p++;
         const char* value = p;
         attribute.plain = true;
-        for (; p < limit() && *p != quote; ++p) {
+        for (;;) {
+            while (p < limit() && !VALUE_STOPS[byte_of(*p)]) {
+                ++p;
+            }
+            if (p == limit()) {
+                return nullptr;
+            }
             const unsigned char c = byte_of(*p);
+            if (c == byte_of(quote)) {
+                break;
+            }
             if (c == '<') {
                 fail_at(p, "'<' in an attribute value");
             }
             if (c == '&' || c == '\t' || c == '\n' || c == '\r') {
                 attribute.plain = false;
+                ++p;
             } else if (c < 0x20) {
                 fail_at(p, INVALID_TOKEN);
             } else if (c >= 0x80) {
@@ -854,11 +901,10 @@ private:
                 if (length == 0) {
                     fail_at(p, INVALID_TOKEN);
                 }
-                p += length - 1;
+                p += length;
+            } else {
+                ++p;  // the other quote
             }
-        }
-        if (p == limit()) {
-            return nullptr;
         }
         attribute.value = std::string_view(value, static_cast<std::size_t>(p - value));
         return p + 1;
@@ -868,6 +914,7 @@ private:
     // the byte after the tag, or null when it is still to come.
     const char* attributes(const char* p, bool& empty) {
         raw_.clear();
+        all_plain_names_ = true;
         for (;;) {
             const char* before_space = p;
             p = skip_space(p);
@@ -887,12 +934,14 @@ private:
             if (p == before_space) {
                 fail_at(p, INVALID_TOKEN);
             }
-            RawAttribute attribute{};
-            const char* name_stop = name_end(p, Colons::One);
+            RawAttribute& attribute = raw_.emplace_back();
+            const char* name_stop = name_end(p, Colons::One, &attribute.colon);
             if (!name_stop) {
                 return nullptr;
             }
             attribute.name = std::string_view(p, static_cast<std::size_t>(name_stop - p));
+            attribute.declaration = is_namespace_declaration(attribute.name);
+            all_plain_names_ = all_plain_names_ && !attribute.colon && !attribute.declaration;
             p = skip_space(name_stop);
             if (p == limit()) {
                 return nullptr;
@@ -911,7 +960,6 @@ private:
             if (!p) {
                 return nullptr;
             }
-            raw_.push_back(attribute);
         }
     }
 
@@ -947,7 +995,10 @@ private:
     }
 
     static bool is_namespace_declaration(std::string_view name) {
-        return name.substr(0, XMLNS.size()) == XMLNS &&
+        // The first letter first: most names differ there, and a call to
+        // memcmp costs more than the comparison.
+        return name.size() >= XMLNS.size() && name[0] == 'x' &&
+               name.substr(0, XMLNS.size()) == XMLNS &&
                (name.size() == XMLNS.size() || name[XMLNS.size()] == ':');
     }
 
@@ -1024,17 +1075,11 @@ private:
         fail_at(at, "unbound prefix");
     }
 
-    // Splits a name as written (its colon already checked) into its local
-    // name and its binding; unprefixed attributes have none.
-    const Binding* resolve(std::string_view name, bool is_attribute,
-                           std::string_view& local) const {
-        // Names are short: a plain loop beats a call to memchr.
-        const auto colon = std::find(name.begin(), name.end(), ':');
-        if (colon == name.end()) {
-            local = name;
-            return is_attribute ? nullptr : default_binding_;
-        }
-        const auto prefix_size = static_cast<std::size_t>(colon - name.begin());
+    // The binding of a prefixed name as written (its colon already checked)
+    // and its local name.
+    const Binding* resolve_prefixed(std::string_view name, const char* colon,
+                                    std::string_view& local) const {
+        const auto prefix_size = static_cast<std::size_t>(colon - name.data());
         local = name.substr(prefix_size + 1);
         return binding_of(name.substr(0, prefix_size), name.data());
     }
@@ -1046,23 +1091,30 @@ private:
     // Fails when two attributes share a name: two declarations of one
     // prefix, or two attributes of the same local name in the same
     // namespace, whatever prefixes they are written with.
-    void check_unique(std::vector<AttributeKey>& keys) const {
-        if (keys.size() <= MAX_PAIRWISE_ATTRIBUTES) {
-            for (std::size_t i = 1; i < keys.size(); ++i) {
+    void check_unique() {
+        if (raw_.size() <= MAX_PAIRWISE_ATTRIBUTES) {
+            for (std::size_t i = 1; i < raw_.size(); ++i) {
                 for (std::size_t j = 0; j < i; ++j) {
-                    if (keys[i].same_as(keys[j])) {
-                        fail_at(keys[i].at, "duplicate attribute");
+                    if (raw_[i].same_name(raw_[j])) {
+                        fail_at(raw_[i].name.data(), "duplicate attribute");
                     }
                 }
             }
             return;
         }
-        std::sort(keys.begin(), keys.end());
+        by_name_.clear();
+        for (const RawAttribute& attribute : raw_) {
+            by_name_.push_back(&attribute);
+        }
+        std::sort(by_name_.begin(), by_name_.end(),
+                  [](const RawAttribute* a, const RawAttribute* b) {
+                      return a->space != b->space ? a->space < b->space : a->local < b->local;
+                  });
         const auto twice = std::adjacent_find(
-            keys.begin(), keys.end(),
-            [](const AttributeKey& a, const AttributeKey& b) { return a.same_as(b); });
-        if (twice != keys.end()) {
-            fail_at(std::max(twice->at, std::next(twice)->at), "duplicate attribute");
+            by_name_.begin(), by_name_.end(),
+            [](const RawAttribute* a, const RawAttribute* b) { return a->same_name(*b); });
+        if (twice != by_name_.end()) {
+            fail_at(std::max(twice[0]->name.data(), twice[1]->name.data()), "duplicate attribute");
         }
     }
 
@@ -1070,34 +1122,48 @@ private:
     // given twice.
     void resolve_attributes() {
         attributes_.clear();
-        values_.clear();
-        keys_.clear();
-        std::size_t raw_bytes = 0;
-        for (const auto& attribute : raw_) {
-            raw_bytes += attribute.value.size();
+        const bool all_plain_values =
+            std::all_of(raw_.begin(), raw_.end(),
+                        [](const RawAttribute& attribute) { return attribute.plain; });
+        if (!all_plain_values) {
+            std::size_t raw_bytes = 0;
+            for (const auto& attribute : raw_) {
+                raw_bytes += attribute.value.size();
+            }
+            values_.clear();
+            values_.reserve(raw_bytes);  // decoding never lengthens, so views stay valid
         }
-        values_.reserve(raw_bytes);  // decoding never lengthens, so views stay valid
-        for (const auto& attribute : raw_) {
-            if (is_namespace_declaration(attribute.name)) {
-                keys_.push_back(
-                    {DECLARATION_KEY, declared_prefix(attribute.name), attribute.name.data()});
+        for (RawAttribute& attribute : raw_) {
+            if (attribute.declaration) {
+                attribute.space = DECLARATION_KEY;
+                attribute.local = declared_prefix(attribute.name);
                 continue;
             }
-            // Filled in place: a copy built field by field and then moved in
-            // whole stalls on store forwarding.
+            // Filled in place, and from registers, not read back: a copy built
+            // field by field and then loaded whole stalls on store forwarding.
             XmlAttribute& resolved = attributes_.emplace_back();
-            const Binding* binding = resolve(attribute.name, true, resolved.name.local);
-            resolved.name.ns = namespace_of_binding(binding);
+            std::string_view local = attribute.name;
+            Ns ns = Ns::None;
+            attribute.space = NO_NAMESPACE_KEY;
+            if (attribute.colon) {
+                const Binding* binding = resolve_prefixed(attribute.name, attribute.colon, local);
+                ns = namespace_of_binding(binding);
+                attribute.space = binding->uri_id;
+            }
+            attribute.local = local;
+            resolved.name.ns = ns;
+            resolved.name.local = local;
             resolved.value = decoded_value(attribute);
-            keys_.push_back({binding ? binding->uri_id : NO_NAMESPACE_KEY, resolved.name.local,
-                             attribute.name.data()});
         }
-        check_unique(keys_);
+        if (raw_.size() > 1) {
+            check_unique();
+        }
     }
 
     Step start_tag() {
         const char* name = data() + begin_ + 1;
-        const char* name_stop = name_end(name, Colons::One);
+        const char* colon = nullptr;
+        const char* name_stop = name_end(name, Colons::One, &colon);
         if (!name_stop) {
             return Step::NeedMore;
         }
@@ -1113,16 +1179,23 @@ private:
             fail_at(name - 1, "elements nested deeper than " + std::to_string(MAX_XML_DEPTH));
         }
         const std::size_t bindings_before = bindings_.size();
-        values_.clear();
-        for (const auto& attribute : raw_) {
-            if (is_namespace_declaration(attribute.name)) {
-                declare(attribute);
+        if (!all_plain_names_) {
+            values_.clear();
+            for (const auto& attribute : raw_) {
+                if (attribute.declaration) {
+                    declare(attribute);
+                }
             }
         }
         const std::string_view written(name, static_cast<std::size_t>(name_stop - name));
-        XmlName element;
-        element.ns = namespace_of_binding(resolve(written, false, element.local));
-        resolve_attributes();
+        XmlName element{Ns::None, written};
+        element.ns = namespace_of_binding(colon ? resolve_prefixed(written, colon, element.local)
+                                                : default_binding_);
+        if (!raw_.empty()) {
+            resolve_attributes();
+        } else {
+            attributes_.clear();
+        }
 
         open_bytes_ += written.size();
         if (open_bytes_ > MAX_XML_OPEN_BYTES) {
@@ -1194,8 +1267,9 @@ private:
     // Reused for every start tag.
     std::vector<RawAttribute> raw_;
     std::vector<XmlAttribute> attributes_;
-    std::vector<AttributeKey> keys_;
+    std::vector<const RawAttribute*> by_name_;
     std::string values_;
+    bool all_plain_names_ = true;  // no prefix and no declaration among raw_
 };
 
 }  // namespace

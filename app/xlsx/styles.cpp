@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/text.h"
 #include "app/xlsx/errors.h"
 
 namespace hobong::xlsx {
@@ -32,7 +33,7 @@ public:
         } else if (depth == 3 && section_ == "numFmts" && name.local == "numFmt") {
             const auto code = attributes.find("formatCode");
             custom_codes_[format_id(attributes.find("numFmtId"))] =
-                code ? QString::fromUtf8(*code) : QString();
+                code ? decode_utf8(*code) : QString();
         } else if (depth == 3 && section_ == "cellXfs" && name.local == "xf") {
             cell_format_ids_.push_back(format_id(attributes.find("numFmtId")));
         }
@@ -73,7 +74,7 @@ private:
 
 std::vector<FormatClass> read_cell_formats(const Package& package, const std::string& part_name) {
     StylesHandler handler;
-    package.parse(part_name, MAX_SMALL_PART_BYTES, handler);
+    package.parse(part_name, PartKind::Small, handler);
     return handler.classes();
 }
 

@@ -1,5 +1,6 @@
 #include "app/xlsx/workbook_part.h"
 
+#include "app/text.h"
 #include "app/xlsx/errors.h"
 
 namespace hobong::xlsx {
@@ -42,7 +43,7 @@ private:
         }
         const auto state = attributes.find("state");
         const bool hidden = state && *state != "visible";
-        out_.sheets.push_back({QString::fromUtf8(*name), std::string(*id), hidden});
+        out_.sheets.push_back({decode_utf8(*name), std::string(*id), hidden});
     }
 
     const std::string& part_name_;
@@ -55,7 +56,7 @@ private:
 WorkbookPart read_workbook_part(const Package& package, const std::string& part_name) {
     WorkbookPart workbook;
     WorkbookHandler handler(part_name, workbook);
-    package.parse(part_name, MAX_SMALL_PART_BYTES, handler);
+    package.parse(part_name, PartKind::Small, handler);
     return workbook;
 }
 

@@ -191,9 +191,10 @@ ParserHandle make_parser(ParseState& state) {
         std::rethrow_exception(state.failure);
     }
     const auto line = XML_GetCurrentLineNumber(state.parser);
-    const std::string why =
-        state.refusal.empty() ? XML_ErrorString(XML_GetErrorCode(state.parser)) : state.refusal;
-    fail(Fault::Corrupt, part_name + ", line " + std::to_string(line) + ": " + why);
+    const XML_Error code = XML_GetErrorCode(state.parser);
+    const std::string why = state.refusal.empty() ? XML_ErrorString(code) : state.refusal;
+    fail(state.refusal.empty() && code == XML_ERROR_NO_MEMORY ? Fault::OutOfMemory : Fault::Corrupt,
+         part_name + ", line " + std::to_string(line) + ": " + why);
 }
 
 void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {

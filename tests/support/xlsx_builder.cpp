@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -184,9 +185,14 @@ void add_part(zip_t* archive, const ZipPart& part,
         zip_source_free(source);
         fail(archive, part.name);
     }
+    if (!part.password.empty() &&
+        zip_file_set_encryption(archive, index, ZIP_EM_AES_256, part.password.c_str()) != 0) {
+        fail(archive, part.name);
+    }
     // The fastest level keeps gigabyte runs quick to write.
     const zip_uint32_t level = part.run_length != 0 ? 1 : 6;
-    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, level) != 0) {
+    if (zip_set_file_compression(archive, index, part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 level) != 0) {
         fail(archive, part.name);
     }
 }
@@ -216,6 +222,90 @@ void write_zip(const QString& path, const std::vector<ZipPart>& parts) {
     if (zip_close(archive) != 0) {
         fail(archive, path.toStdString());
     }
+}
+
+namespace {
+
+constexpr std::uint32_t CENTRAL_HEADER = 0x02014b50;
+constexpr std::uint32_t LOCAL_HEADER = 0x04034b50;
+
+std::uint32_t read_le(const QByteArray& bytes, qsizetype at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+void write_le(QByteArray& bytes, qsizetype at, int size, std::uint32_t value) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+// Calls patch(bytes, central, local) with the offsets of the entry's central
+// and local headers, then writes the file back.
+template <class Patch>
+void patch_entry(const QString& path, const std::string& name, Patch patch) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        throw std::runtime_error("cannot open " + path.toStdString());
+    }
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = 0; at + 46 <= bytes.size(); ++at) {
+        if (read_le(bytes, at, 4) != CENTRAL_HEADER) {
+            continue;
+        }
+        const auto name_length = static_cast<qsizetype>(read_le(bytes, at + 28, 2));
+        if (bytes.mid(at + 46, name_length).toStdString() != name) {
+            continue;
+        }
+        const auto local = static_cast<qsizetype>(read_le(bytes, at + 42, 4));
+        if (read_le(bytes, local, 4) != LOCAL_HEADER) {
+            throw std::runtime_error(name + ": no local header");
+        }
+        patch(bytes, at, local);
+        file.seek(0);
+        file.write(bytes);
+        return;
+    }
+    throw std::runtime_error(name + ": no such entry in " + path.toStdString());
+}
+
+}  // namespace
+
+std::string read_zip_part(const QString& path, const std::string& name) {
+    int code = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
+        zip_open(library_path(path).c_str(), ZIP_RDONLY, &code), &zip_discard);
+    zip_stat_t stat;
+    if (!archive || zip_stat(archive.get(), name.c_str(), 0, &stat) != 0) {
+        throw std::runtime_error(name + ": no such part in " + path.toStdString());
+    }
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
+        zip_fopen(archive.get(), name.c_str(), 0), &zip_fclose);
+    std::string content(stat.size, '\0');
+    if (!file ||
+        zip_fread(file.get(), content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
+        throw std::runtime_error(name + ": unreadable in " + path.toStdString());
+    }
+    return content;
+}
+
+void set_entry_method(const QString& path, const std::string& name, std::uint16_t method) {
+    patch_entry(path, name, [method](QByteArray& bytes, qsizetype central, qsizetype local) {
+        write_le(bytes, central + 10, 2, method);
+        write_le(bytes, local + 8, 2, method);
+    });
+}
+
+void set_entry_sizes_to_zip64(const QString& path, const std::string& name) {
+    patch_entry(path, name, [](QByteArray& bytes, qsizetype central, qsizetype local) {
+        write_le(bytes, central + 20, 4, 0xFFFFFFFF);
+        write_le(bytes, central + 24, 4, 0xFFFFFFFF);
+        write_le(bytes, local + 18, 4, 0xFFFFFFFF);
+        write_le(bytes, local + 22, 4, 0xFFFFFFFF);
+    });
 }
 
 std::string main_namespace(bool strict) {
@@ -309,6 +399,14 @@ std::string text_cell(const std::string& reference, const std::string& text) {
 std::string number_cell(const std::string& reference, const std::string& number, int style) {
     return "<c r=\"" + reference + "\"" + (style ? " s=\"" + std::to_string(style) + "\"" : "") +
            "><v>" + number + "</v></c>";
+}
+
+std::string column_letters(std::uint32_t col) {
+    std::string letters;
+    for (; col > 0; col = (col - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (col - 1) % 26));
+    }
+    return letters;
 }
 
 std::string row_xml(int number, const std::string& cells) {

@@ -26,11 +26,26 @@ struct ZipPart {
     // until it returns false, each call setting the next piece. Parts of
     // hundreds of megabytes are written this way without being held whole.
     std::function<bool(std::string& piece)> generate = {};
+    // When set, the part is encrypted (AES-256) with this password.
+    std::string password = {};
+    // Written without compression (quicker for fuzzing), else deflated.
+    bool stored = false;
 };
 
 // Writes the parts, deflated and in order, into a new ZIP at path. Throws
 // std::runtime_error when libzip fails.
 void write_zip(const QString& path, const std::vector<ZipPart>& parts);
+
+// The content of the part `name` of the ZIP at path. Throws
+// std::runtime_error when there is none.
+std::string read_zip_part(const QString& path, const std::string& name);
+
+// Damages a written ZIP in place, in both the local and the central header of
+// the entry `name`: its compression method, or its size fields set to
+// 0xFFFFFFFF (which announce a ZIP64 record the entry lacks). Throws
+// std::runtime_error when there is no such entry.
+void set_entry_method(const QString& path, const std::string& name, std::uint16_t method);
+void set_entry_sizes_to_zip64(const QString& path, const std::string& name);
 
 struct SheetFixture {
     SheetFixture(std::string name, std::string xml, std::string kind = "worksheet",
@@ -80,6 +95,8 @@ std::string styles_xml(const std::vector<NumberFormat>& custom_formats,
 // One cell: an inline string (text escaped for XML) or a number as written.
 std::string text_cell(const std::string& reference, const std::string& text);
 std::string number_cell(const std::string& reference, const std::string& number, int style = 0);
+// "A", "B", ..., "XFD" for columns 1, 2, ..., 16384.
+std::string column_letters(std::uint32_t col);
 // <row r="number">cells</row>
 std::string row_xml(int number, const std::string& cells);
 
