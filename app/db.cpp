@@ -24,6 +24,10 @@ namespace {
 const QString DB_FILE_NAME = QStringLiteral("pay_data.db");
 const QString SEED_FILE_NAME = QStringLiteral("seed_data.db");
 constexpr int BUSY_TIMEOUT_MS = 5000;
+// The connection is used by one thread only, the window's, so SQLite need
+// not lock it for every call (its own default, for connections that threads
+// share).
+const int OPEN_FLAGS = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX;
 constexpr const char* SEED_COPY_ERROR = "SEED_COPY";
 constexpr const char* MISMATCH_ERROR = "SQLITE_MISMATCH";
 constexpr qint64 COPY_CHUNK_BYTES = 64 * 1024;
@@ -344,10 +348,7 @@ Database::Database() : Database(seeded_default_path()) {}
 Database::Database(const QString& path) : path_(path) {
     const std::string context = "store " + utf8(path);
     guarded(
-        [&] {
-            db_ = std::make_unique<SQLite::Database>(
-                utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
-        },
+        [&] { db_ = std::make_unique<SQLite::Database>(utf8(path), OPEN_FLAGS, BUSY_TIMEOUT_MS); },
         context);
     // SQLite reads the file only at the first statement: a file that is no
     // database fails here, in _init_tables, before anything is written.

@@ -2,6 +2,12 @@
 
 #include <limits>
 
+// GCC 12 warns, wrongly, of overlapping copies inside Boost's conversion to
+// text once it is inlined (-Wrestrict at -O3).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace hobong {
 
 std::optional<std::int64_t> to_int64(const WholeNumber& number) {
@@ -13,6 +19,9 @@ std::optional<std::int64_t> to_int64(const WholeNumber& number) {
 }
 
 QString decimal(const WholeNumber& number) {
+    if (const std::optional<std::int64_t> small = to_int64(number)) {
+        return QString::number(*small);  // the common case, without Boost's conversion
+    }
     return QString::fromStdString(number.str());
 }
 

@@ -22,18 +22,22 @@ target_link_libraries(bench_upload
 add_executable(make_bench_store make_bench_store.cpp)
 target_link_libraries(make_bench_store PRIVATE hobong_bench_store hobong_warnings)
 
-# Start-up of the packaged program under its own X server; needs the test
-# build's packaged program and close helper:
+# Start-up of the packaged program under its own X server, paired with a bare
+# Qt window; needs the test build's packaged program and close helper:
 #   cmake --build DIR --target bench_startup
 if(TARGET hobong_packaged AND TARGET x11_close_window)
     find_package(X11 REQUIRED)
     add_executable(startup_probe startup_probe.c)
     target_link_libraries(startup_probe PRIVATE X11::X11 hobong_warnings)
 
+    add_executable(bare_window bare_window.cpp)
+    target_link_libraries(bare_window PRIVATE Qt6::Widgets hobong_warnings)
+
     add_custom_target(bench_startup
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/startup.sh $<TARGET_FILE:hobong_packaged>
-                $<TARGET_FILE:x11_close_window> $<TARGET_FILE:startup_probe>
-                $<TARGET_FILE:make_bench_store>
+                $<TARGET_FILE:bare_window> $<TARGET_FILE:x11_close_window>
+                $<TARGET_FILE:startup_probe> $<TARGET_FILE:make_bench_store>
         USES_TERMINAL VERBATIM)
-    add_dependencies(bench_startup hobong_packaged x11_close_window startup_probe make_bench_store)
+    add_dependencies(bench_startup hobong_packaged bare_window x11_close_window startup_probe
+                     make_bench_store)
 endif()

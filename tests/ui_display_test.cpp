@@ -1,6 +1,7 @@
 // The order of employees and the display of salaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/ui/display.h"
@@ -87,6 +88,33 @@ TEST(SortByJob, ComparesNamesByCodePoint) {
         employee(4, QStringLiteral("a"), QStringLiteral("관장")),
     });
     EXPECT_EQ(ids(sorted), (std::vector<std::int64_t>{3, 4, 2, 1}));
+}
+
+// Names that share a beginning and then differ where surrogates, lone
+// ones among them, meet other code units: the order must be that of their
+// code points (a lone surrogate reads as U+FFFD), equal ones in their order.
+TEST(SortByJob, OrdersNamesAsTheirCodePointsWhereverTheyDiffer) {
+    const std::vector<QString> names = {
+        QString::fromUcs4(U"가\U0001F600"),
+        QStringLiteral("가\uFFFD"),
+        QStringLiteral("가\xD83D"),
+        QStringLiteral("가\xD83Dx"),
+        QString::fromUcs4(U"가\U0001F601"),
+        QStringLiteral("가\uE000"),
+        QStringLiteral("가"),
+        QStringLiteral("가\uFF5E"),
+        QStringLiteral("가\xDE00"),
+        QString::fromUcs4(U"가\U00010000z"),
+    };
+    std::vector<EmployeeRecord> employees;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        employees.push_back(employee(std::int64_t(i), names[i], QStringLiteral("관장")));
+    }
+    std::vector<EmployeeRecord> expected = employees;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.name.toUcs4() < b.name.toUcs4();
+    });
+    EXPECT_EQ(ids(sort_by_job(employees)), ids(expected));
 }
 
 }  // namespace

@@ -19,25 +19,40 @@ int job_position(const QString& job) {
 
 const QString ARROW = QStringLiteral(" → ");
 
+// Code-point order without converting the texts: UTF-16 keeps that order
+// wherever the first differing code units are no surrogates (the halves of
+// a code point beyond U+FFFF, which come after U+E000..U+FFFF).
+bool code_point_less(const QString& a, const QString& b) {
+    const auto [in_a, in_b] = std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    if (in_a == a.cend() || in_b == b.cend()) {
+        return in_a == a.cend() && in_b != b.cend();  // a proper prefix comes first
+    }
+    if (!in_a->isSurrogate() && !in_b->isSurrogate()) {
+        return *in_a < *in_b;
+    }
+    const QList<uint> points_a = a.toUcs4();
+    const QList<uint> points_b = b.toUcs4();
+    return std::lexicographical_compare(points_a.begin(), points_a.end(), points_b.begin(),
+                                        points_b.end());
+}
+
 }  // namespace
 
 std::vector<EmployeeRecord> sort_by_job(std::vector<EmployeeRecord> employees) {
     struct Keyed {
         int job_position;
-        QList<uint> name;  // code points: UTF-16 order differs beyond the BMP
         EmployeeRecord employee;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(employees.size());
     for (EmployeeRecord& employee : employees) {
-        keyed.push_back({job_position(employee.job), employee.name.toUcs4(), std::move(employee)});
+        keyed.push_back({job_position(employee.job), std::move(employee)});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.job_position != b.job_position) {
             return a.job_position < b.job_position;
         }
-        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(),
-                                            b.name.end());
+        return code_point_less(a.employee.name, b.employee.name);
     });
     std::vector<EmployeeRecord> sorted;
     sorted.reserve(keyed.size());

@@ -40,7 +40,8 @@ const std::vector<EmployeeColumn> EMPLOYEE_COLUMNS = {
      [](const EmployeeRecord& e) { return QString::number(e.raise_month); }},
     {{QStringLiteral("기준연월"), 90},
      [](const EmployeeRecord& e) {
-         return QStringLiteral("%1.%2").arg(e.base_year).arg(e.base_month, 2, 10, QLatin1Char('0'));
+         return QString::number(e.base_year) + QLatin1Char('.') +
+                QString::number(e.base_month).rightJustified(2, QLatin1Char('0'));
      }},
     {{QStringLiteral("현재호봉"), 70},
      [](const EmployeeRecord& e) { return QString::number(e.base_step); }},
@@ -171,10 +172,12 @@ QWidget* EmployeeTab::_build_form_box() {
 void EmployeeTab::refresh() {
     list->clear();
     _emp_by_id.clear();
+    std::vector<ListRow> rows;
     for (const EmployeeRecord& employee : sort_by_job(db.list_employees())) {
         _emp_by_id.insert(employee.id, employee);
-        list->add_row(list_cells(employee), employee.id);
+        rows.push_back({list_cells(employee), employee.id});
     }
+    list->add_rows(rows);
 }
 
 void EmployeeTab::clear() {

@@ -1,5 +1,6 @@
 #include "app/ui/equal_share_header.h"
 
+#include <QStyleOptionHeader>
 #include <algorithm>
 #include <numeric>
 
@@ -34,6 +35,14 @@ std::vector<int> EqualShareHeader::widths_for(int total_width) const {
 void EqualShareHeader::resizeEvent(QResizeEvent* event) {
     QHeaderView::resizeEvent(event);
     apply_widths();
+}
+
+QSize EqualShareHeader::sectionSizeFromContents(int logicalIndex) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
 }
 
 void EqualShareHeader::apply_widths() {

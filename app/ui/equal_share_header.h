@@ -18,6 +18,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A heading's size in the font it is drawn in. Qt measures every heading
+    // in bold, as it draws a highlighted one; these lists highlight none, and
+    // the bold faces (a Korean one among them) would be loaded for nothing.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     void apply_widths();

@@ -17,11 +17,16 @@ namespace {
 
 constexpr int ID_ROLE = Qt::UserRole;
 
-// Draws cells as usual; a cell whose text is cut short shows the whole text
-// as its tooltip, never read as markup.
-class WholeTextTips : public QStyledItemDelegate {
+// Draws every cell centred; a cell whose text is cut short shows the whole
+// text as its tooltip, never read as markup.
+class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
@@ -39,6 +44,14 @@ public:
     }
 };
 
+QTreeWidgetItem* make_item(const ListRow& row) {
+    auto* item = new QTreeWidgetItem(row.cells);
+    if (row.id) {
+        item->setData(0, ID_ROLE, QString::number(*row.id));
+    }
+    return item;
+}
+
 std::vector<int> start_widths(const std::vector<ListColumn>& columns) {
     std::vector<int> widths;
     for (const ListColumn& column : columns) {
@@ -54,7 +67,7 @@ RecordList::RecordList(const std::vector<ListColumn>& columns, int rows, QWidget
     const std::vector<int> widths = start_widths(columns);
     natural_width_ = std::accumulate(widths.begin(), widths.end(), 0);
     setHeader(new EqualShareHeader(widths, this));
-    setItemDelegate(new WholeTextTips(this));
+    setItemDelegate(new CellDelegate(this));
     QStringList headings;
     for (const ListColumn& column : columns) {
         headings << column.heading;
@@ -74,14 +87,16 @@ RecordList::RecordList(const std::vector<ListColumn>& columns, int rows, QWidget
 }
 
 void RecordList::add_row(const QStringList& cells, std::optional<std::int64_t> id) {
-    auto* item = new QTreeWidgetItem(cells);
-    for (int column = 0; column < cells.size(); ++column) {
-        item->setTextAlignment(column, Qt::AlignCenter);
+    addTopLevelItem(make_item({cells, id}));
+}
+
+void RecordList::add_rows(const std::vector<ListRow>& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const ListRow& row : rows) {
+        items.push_back(make_item(row));
     }
-    if (id) {
-        item->setData(0, ID_ROLE, QString::number(*id));
-    }
-    addTopLevelItem(item);
+    addTopLevelItems(items);
 }
 
 std::vector<std::int64_t> RecordList::selected_ids() const {

@@ -15,6 +15,13 @@ struct ListColumn {
     int width;  // pixels at the start
 };
 
+// A row's cells and the id that identifies it (kept as decimal text), or none
+// for a row that stands for no record.
+struct ListRow {
+    QStringList cells;
+    std::optional<std::int64_t> id;
+};
+
 class RecordList : public QTreeWidget {
     Q_OBJECT
 
@@ -24,6 +31,9 @@ public:
     // Appends a row; id identifies it (kept as decimal text), or none for a
     // row that stands for no record.
     void add_row(const QStringList& cells, std::optional<std::int64_t> id = std::nullopt);
+    // Appends the rows at once, which costs the list one insertion instead of
+    // one per row.
+    void add_rows(const std::vector<ListRow>& rows);
     // Ids of the selected rows, top to bottom.
     std::vector<std::int64_t> selected_ids() const;
 

@@ -1,0 +1,18 @@
+// The start-up benchmark's baseline: what Qt itself takes to show a window.
+// A QApplication and an empty top-level widget with the program's title and
+// size, started and shown as the program is; it ends when the window is
+// closed.
+#include <QApplication>
+#include <QWidget>
+
+int main() {
+    int argc = 1;
+    char program_name[] = "bare_window";
+    char* argv[] = {program_name, nullptr};
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("호봉·기본급 조회 프로그램"));
+    window.resize(1000, 780);
+    window.show();
+    return QApplication::exec();
+}
