@@ -313,12 +313,26 @@ private:
             return false;
         });
         cells.erase(no_step, cells.end());
-        sort_by_key(cells);  // by step; among equals, rows and columns in order
-        // Run backwards, std::unique keeps the last cell of each step.
-        const auto kept =
-            std::unique(cells.rbegin(), cells.rend(),
-                        [](const SalaryCell& a, const SalaryCell& b) { return a.key == b.key; });
-        cells.erase(cells.begin(), kept.base());
+        if (std::is_sorted(cells.begin(), cells.end(), by_key)) {
+            // Every row its own step, or steps ascending down the rows: the
+            // last cell of each run of a step is the one kept.
+            const auto kept = std::unique(
+                cells.rbegin(), cells.rend(),
+                [](const SalaryCell& a, const SalaryCell& b) { return a.key == b.key; });
+            cells.erase(cells.begin(), kept.base());
+            return cells;
+        }
+        // Steps repeating down the rows: a later cell replaces an earlier one
+        // of its step; the steps are few.
+        std::map<std::int64_t, std::int64_t> salary_by_step;
+        for (const SalaryCell& cell : cells) {
+            salary_by_step.insert_or_assign(cell.key, cell.salary);
+        }
+        cells.clear();
+        for (const auto& [step, salary] : salary_by_step) {
+            cells.push_back({step, salary});
+        }
+        cells.shrink_to_fit();
         return cells;
     }
 

@@ -1,5 +1,6 @@
-// read_table on generated tables of 10k to 1M rows, against the floor of
-// only inflating the sheet part of the same file.
+// read_table on generated tables of 10k to 100k rows, against the floor of
+// only inflating the sheet part of the same file and against tokenizing it;
+// and on one tag of many attributes.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -11,6 +12,7 @@
 
 #include "app/salary_table.h"
 #include "app/xlsx/package.h"
+#include "bench/read_table_hostile.h"
 #include "bench/table_workbook.h"
 
 namespace hobong::bench {
@@ -65,9 +67,14 @@ void count_rows(benchmark::State& state, std::uint32_t rows, std::uint64_t sheet
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet_bytes));
 }
 
+StepLabels labels_of(const benchmark::State& state) {
+    return state.range(1) != 0 ? StepLabels::Unique : StepLabels::Repeating;
+}
+
+// The floor: inflating the sheet part and nothing else.
 void BM_inflate_sheet(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
-    const QString& path = workbook_for(rows, StepLabels::Repeating);
+    const QString& path = workbook_for(rows, labels_of(state));
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         bytes = inflate_sheet(path);
@@ -78,7 +85,7 @@ void BM_inflate_sheet(benchmark::State& state) {
 
 void BM_tokenize_sheet(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
-    const QString& path = workbook_for(rows, StepLabels::Unique);
+    const QString& path = workbook_for(rows, labels_of(state));
     const xlsx::Package package(path);
     for (auto _ : state) {
         NoHandler handler;
@@ -87,32 +94,64 @@ void BM_tokenize_sheet(benchmark::State& state) {
     count_rows(state, rows, inflate_sheet(path));
 }
 
-// range(1): 0 repeats the 31 steps, 1 gives every row its own step.
-void BM_read_table(benchmark::State& state) {
+// The whole read, result freed included; the fit shows it linear in rows.
+void BM_read_table(benchmark::State& state, StepLabels labels) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
-    const StepLabels labels = state.range(1) != 0 ? StepLabels::Unique : StepLabels::Repeating;
     const QString& path = workbook_for(rows, labels);
     for (auto _ : state) {
         auto table = read_table(path);
         benchmark::DoNotOptimize(table);
     }
     count_rows(state, rows, inflate_sheet(path));
+    state.SetComplexityN(rows);
 }
 
+// A small table whose one tag holds range(0) attributes.
+void BM_attributes_per_tag(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const auto attributes = static_cast<std::uint64_t>(state.range(0));
+    const QString path = dir.filePath(QStringLiteral("attributes_%1.xlsx").arg(attributes));
+    write_tags_of_attributes(path, 1, attributes);
+    for (auto _ : state) {
+        auto table = read_table(path);
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["per_attribute"] = benchmark::Counter(
+        static_cast<double>(attributes),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(state.range(0));
+}
+
+// Tables of more than 1,000,000 values are refused, so the largest here is
+// 100,000 rows of nine values.
 BENCHMARK(BM_inflate_sheet)
-    ->ArgName("rows")
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
+    ->ArgNames({"rows", "unique_steps"})
+    ->ArgsProduct({{10'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_tokenize_sheet)
+    ->ArgNames({"rows", "unique_steps"})
+    ->ArgsProduct({{10'000, 100'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_read_table, repeating_steps, StepLabels::Repeating)
     ->ArgName("rows")
     ->Arg(10'000)
+    ->Arg(30'000)
     ->Arg(100'000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_read_table)
-    ->ArgNames({"rows", "unique_steps"})
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+BENCHMARK_CAPTURE(BM_read_table, unique_steps, StepLabels::Unique)
+    ->ArgName("rows")
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_attributes_per_tag)
+    ->ArgName("attributes")
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,8 +53,9 @@ std::string attributes(std::uint64_t count) {
     return xml;
 }
 
-// The small table, then `tags` empty rows of `per_tag` attributes each.
-void write_many_attributes(const QString& path, std::uint64_t tags, std::uint64_t per_tag) {
+}  // namespace
+
+void write_tags_of_attributes(const QString& path, std::uint64_t tags, std::uint64_t per_tag) {
     const std::string all = attributes(per_tag);
     test::ZipPart sheet = generated_part(
         SHEET_START + small_table(), tags,
@@ -67,6 +68,8 @@ void write_many_attributes(const QString& path, std::uint64_t tags, std::uint64_
     parts.back() = std::move(sheet);
     test::write_zip(path, parts);
 }
+
+namespace {
 
 // A heading in every column from B to XFD, then `rows` rows of a step and a
 // number under every heading: `rows` x 16,383 values, compressed some 450:1.
@@ -121,13 +124,13 @@ void write_long_headings(const QString& path) {
 const std::vector<HostileWorkbook>& hostile_workbooks() {
     static const std::vector<HostileWorkbook> all = {
         {"attributes_20k", "one tag of 20,000 attributes",
-         [](const QString& p) { write_many_attributes(p, 1, 20'000); }},
+         [](const QString& p) { write_tags_of_attributes(p, 1, 20'000); }},
         {"attributes_100k", "one tag of 100,000 attributes",
-         [](const QString& p) { write_many_attributes(p, 1, 100'000); }},
+         [](const QString& p) { write_tags_of_attributes(p, 1, 100'000); }},
         {"attributes_400k", "one tag of 400,000 attributes",
-         [](const QString& p) { write_many_attributes(p, 1, 400'000); }},
+         [](const QString& p) { write_tags_of_attributes(p, 1, 400'000); }},
         {"tags_50k_x_400", "50,000 tags of 400 attributes",
-         [](const QString& p) { write_many_attributes(p, 50'000, 400); }},
+         [](const QString& p) { write_tags_of_attributes(p, 50'000, 400); }},
         {"cells_850_rows", "16,383 headings x 850 step rows (13.9 M values)",
          [](const QString& p) { write_full_width_rows(p, 850); }},
         {"cells_8500_rows", "16,383 headings x 8,500 step rows (139 M values)",

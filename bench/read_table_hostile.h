@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,5 +19,8 @@ struct HostileWorkbook {
 
 // Every hostile workbook, in the order they are measured.
 const std::vector<HostileWorkbook>& hostile_workbooks();
+
+// A small table, then `tags` empty rows of `per_tag` attributes each.
+void write_tags_of_attributes(const QString& path, std::uint64_t tags, std::uint64_t per_tag);
 
 }  // namespace hobong::bench

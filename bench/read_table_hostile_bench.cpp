@@ -116,10 +116,14 @@ int main(int argc, char** argv) {
         const QString store = dir.filePath(QString::fromStdString(workbook.name) + ".db");
         workbook.write(file);
         const Outcome outcome = run_child("/proc/self/exe", file, store);
+        char time_text[32];
+        if (outcome.timed_out) {
+            std::snprintf(time_text, sizeof time_text, ">%u", TIMEOUT_SECONDS);
+        } else {
+            std::snprintf(time_text, sizeof time_text, "%.3f", outcome.seconds);
+        }
         std::printf("%-16s %10.1f %9s %10.1f %10.1f  %s\n", workbook.name.c_str(),
-                    static_cast<double>(QFileInfo(file).size()) / 1024,
-                    outcome.timed_out ? (">" + std::to_string(TIMEOUT_SECONDS)).c_str()
-                                      : std::to_string(outcome.seconds).substr(0, 6).c_str(),
+                    static_cast<double>(QFileInfo(file).size()) / 1024, time_text,
                     static_cast<double>(outcome.peak_kib) / 1024,
                     static_cast<double>(QFileInfo(store).size()) / 1e6,
                     outcome.timed_out ? "timed out" : outcome.printed.c_str());

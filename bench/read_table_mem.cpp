@@ -4,8 +4,10 @@
 //   bench_read_table_mem tokenize FILE                      only tokenizes its sheet,
 //                                                           for profiling the tokenizer
 // The read prints the inflated size of the sheet part, the peak resident
-// size before and after the read, and the peak and its growth during the read
-// over the sheet size.
+// size before and after the read, the peak and its growth during the read
+// over the sheet size, the heap the result holds once the read is done, and
+// the growth of the peak over it.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <zip.h>
 
@@ -37,18 +39,27 @@ long long sheet_size(const QString& path) {
     return found ? static_cast<long long>(stat.size) : -1;
 }
 
+// Heap in use, mapped blocks included.
+long heap_kib() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
 int read(const QString& path) {
     const long long sheet_bytes = sheet_size(path);
     const long before = peak_rss_kib();
+    const long heap_before = heap_kib();
     const auto [jobs, data] = hobong::read_table(path);
     const long after = peak_rss_kib();
+    const long result = heap_kib() - heap_before;
     const double sheet = static_cast<double>(sheet_bytes);
     std::printf(
         "jobs=%lld values=%zu sheet_bytes=%lld peak_rss_before_kib=%ld peak_rss_kib=%ld "
-        "peak_over_sheet=%.2f growth_over_sheet=%.2f\n",
+        "peak_over_sheet=%.2f growth_over_sheet=%.2f result_kib=%ld growth_over_result=%.2f\n",
         static_cast<long long>(jobs.size()), data.size(), sheet_bytes, before, after,
         static_cast<double>(after) * 1024 / sheet,
-        static_cast<double>(after - before) * 1024 / sheet);
+        static_cast<double>(after - before) * 1024 / sheet, result,
+        static_cast<double>(after - before) / static_cast<double>(result));
     return 0;
 }
 

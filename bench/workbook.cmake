@@ -6,7 +6,8 @@ target_link_libraries(hobong_bench_table_workbook
     PUBLIC hobong_core PkgConfig::LIBZIP
     PRIVATE PkgConfig::XLSXWRITER hobong_warnings)
 
-add_executable(bench_read_table read_table_bench.cpp)
+add_executable(bench_read_table read_table_bench.cpp read_table_hostile.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/xlsx_builder.cpp)
 target_link_libraries(bench_read_table
     PRIVATE hobong_bench_table_workbook benchmark::benchmark hobong_warnings)
 
