@@ -1,5 +1,8 @@
 // A streaming tokenizer for UTF-8 XML parts: chunks in, the same element and
-// text events as the expat wrapper out, with no allocation per event.
+// text events as the expat wrapper out, with no allocation per event. Expat
+// is its specification: it refuses what expat refuses (the differential fuzz
+// program checks it), and no shape of input costs more than its length times
+// a logarithm (the attributes of one tag are sorted to find one given twice).
 #pragma once
 
 #include <string>
@@ -8,14 +11,6 @@
 #include "app/xlsx/xml.h"
 
 namespace hobong::xlsx {
-
-// The first bytes of a part, enough to tell its encoding: through the end of
-// its XML declaration when it starts with one.
-std::string read_xml_head(const ReadBytes& read);
-
-// True when a part that starts with head is UTF-8: a UTF-8 byte order mark or
-// none, and no XML declaration naming another encoding.
-bool is_utf8_xml(std::string_view head);
 
 // Parses a UTF-8 part, head (its first bytes, already read) then the rest from
 // read, into handler. Throws ReadError (naming part_name) for malformed XML and

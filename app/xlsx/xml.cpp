@@ -12,6 +12,7 @@
 
 #include "app/xlsx/errors.h"
 #include "app/xlsx/streaming_xml.h"
+#include "app/xlsx/xml_declaration.h"
 
 namespace hobong::xlsx {
 
