@@ -66,12 +66,15 @@ struct ParseState {
         XML_StopParser(parser, XML_FALSE);
     }
 
-    void add_open_bytes(std::size_t bytes) {
+    // False, the parse refused, when the open elements hold too much.
+    bool add_open_bytes(std::size_t bytes) {
         open_bytes += bytes;
         if (open_bytes > MAX_XML_OPEN_BYTES) {
             refuse("names and namespaces of the open elements longer than " +
                    std::to_string(MAX_XML_OPEN_BYTES) + " bytes");
+            return false;
         }
+        return true;
     }
 
     template <typename Call>
@@ -105,7 +108,9 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
         return;
     }
     state.guarded([&] {
-        state.add_open_bytes(std::strlen(name));
+        if (!state.add_open_bytes(std::strlen(name))) {
+            return;
+        }
         state.attributes.clear();
         for (const XML_Char** pair = attributes; *pair; pair += 2) {
             state.attributes.push_back({split_name(pair[0]), pair[1]});
