@@ -132,20 +132,16 @@ BENCHMARK(BM_tokenize_sheet)
     ->ArgNames({"rows", "unique_steps"})
     ->ArgsProduct({{10'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_read_table, repeating_steps, StepLabels::Repeating)
-    ->ArgName("rows")
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_read_table, unique_steps, StepLabels::Unique)
-    ->ArgName("rows")
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+void table_sizes(benchmark::internal::Benchmark* family) {
+    family->ArgName("rows")
+        ->Arg(10'000)
+        ->Arg(30'000)
+        ->Arg(100'000)
+        ->Complexity(benchmark::oN)
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_read_table, repeating_steps, StepLabels::Repeating)->Apply(table_sizes);
+BENCHMARK_CAPTURE(BM_read_table, unique_steps, StepLabels::Unique)->Apply(table_sizes);
 BENCHMARK(BM_attributes_per_tag)
     ->ArgName("attributes")
     ->Arg(10'000)

@@ -217,17 +217,25 @@ TEST_F(FaultsTest, HighlyCompressedSheetIsStreamedWithoutHoldingIt) {
     EXPECT_LT(peak_memory_mib(), 512);
 }
 
+// A one-sheet workbook whose shared strings part is `strings`.
+std::vector<test::ZipPart> parts_with_shared_strings(test::ZipPart strings) {
+    test::WorkbookFixture fixture(
+        {{"Sheet1", worksheet_xml(row_xml(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}});
+    fixture.shared_strings = "<sst/>";  // replaced, but named in the relationships
+    auto parts = test::workbook_parts(fixture);
+    strings.name = "xl/sharedStrings.xml";
+    for (auto& part : parts) {
+        if (part.name == strings.name) {
+            part = strings;
+        }
+    }
+    return parts;
+}
+
 TEST_F(FaultsTest, HighlyCompressedSharedStringsAreTooLarge) {
-    auto parts = test::workbook_parts({{{"Sheet1", worksheet_xml("")}}});
-    test::ZipPart strings{"xl/sharedStrings.xml", test::shared_strings_xml({"<t>a</t>"}), GIB};
+    test::ZipPart strings{"", test::shared_strings_xml({"<t>a</t>"}), GIB};
     strings.run_at = strings.content.find("a</t>");
-    parts.push_back(strings);
-    std::string& relationships = parts[3].content;  // xl/_rels/workbook.xml.rels
-    relationships.insert(relationships.find("</Relationships>"),
-                         "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/"
-                         "officeDocument/2006/relationships/sharedStrings\" "
-                         "Target=\"sharedStrings.xml\"/>");
-    test::write_zip(path(), parts);
+    test::write_zip(path(), parts_with_shared_strings(strings));
     const ReadError error = error_of([&] { Workbook{path()}; });
     EXPECT_EQ(error.message(), TOO_LARGE);
     EXPECT_LT(peak_memory_mib(), 512);
@@ -340,10 +348,7 @@ class SharedStringsBoundsTest : public FaultsTest {
 protected:
     // A workbook whose shared strings are `count` entries made by entry(i).
     QString read_strings(std::uint64_t count, std::function<std::string(std::uint64_t)> entry) {
-        auto parts = test::workbook_parts(
-            {{{"Sheet1", worksheet_xml(row_xml(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}}});
         test::ZipPart strings;
-        strings.name = "xl/sharedStrings.xml";
         strings.generate = [count, entry, next = std::uint64_t{0}](std::string& piece) mutable {
             if (next > count + 1) {
                 return false;
@@ -354,13 +359,7 @@ protected:
             ++next;
             return true;
         };
-        parts.push_back(strings);
-        std::string& relationships = parts[3].content;  // xl/_rels/workbook.xml.rels
-        relationships.insert(relationships.find("</Relationships>"),
-                             "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/"
-                             "officeDocument/2006/relationships/sharedStrings\" "
-                             "Target=\"sharedStrings.xml\"/>");
-        test::write_zip(path(), parts);
+        test::write_zip(path(), parts_with_shared_strings(strings));
         try {
             Workbook{path()};
         } catch (const ReadError& error) {
