@@ -95,11 +95,13 @@ constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHE
 constexpr const char* SELECT_EMPLOYEES =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
     "ORDER BY name, id";
-// A raise month that is no integer is read too, so that it fails as in the
-// whole list instead of leaving the employee out.
+// A raise month of NULL or text (or a blob: both sort above every integer) is
+// read too, so that it fails as in the whole list instead of leaving the
+// employee out. Cheaper than asking every row for its type.
 constexpr const char* SELECT_EMPLOYEES_RAISING =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
-    "WHERE raise_month = :month OR typeof(raise_month) <> 'integer' ORDER BY name, id";
+    "WHERE raise_month = :month OR raise_month IS NULL OR raise_month > 9223372036854775807 "
+    "ORDER BY name, id";
 
 // Runs one piece of store work and turns the wrapper's exceptions into
 // StoreError; this is the store's only translation of SQLite failures.

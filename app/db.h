@@ -1,5 +1,7 @@
 // The store: one SQLite file with the salary table, the name of its workbook
 // and the employees. Every failure is a StoreError; nothing is caught here.
+// Among them: a read that meets NULL, text, a real number or a blob in an
+// integer column (left there by another program).
 #pragma once
 
 #include <QString>

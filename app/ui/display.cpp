@@ -1,7 +1,9 @@
 #include "app/ui/display.h"
 
 #include <QList>
+#include <QStringBuilder>
 #include <algorithm>
+#include <array>
 
 #include "app/salary_table.h"
 
@@ -18,6 +20,7 @@ int job_position(const QString& job) {
 }
 
 const QString ARROW = QStringLiteral(" → ");
+const QString STEP = QStringLiteral("호봉");
 
 // Code-point order without converting the texts: UTF-16 keeps that order
 // wherever the first differing code units are no surrogates (the halves of
@@ -66,15 +69,25 @@ QString won(std::optional<std::int64_t> value) {
     if (!value) {
         return QStringLiteral("-");
     }
-    // The magnitude as unsigned, so the lowest 64-bit value has one too.
+    // Written from the right, a comma before every third digit; the magnitude
+    // as unsigned, so the lowest 64-bit value has one too. Built by hand, as
+    // the monthly list writes thousands of them.
     const bool negative = *value < 0;
-    const std::uint64_t magnitude =
+    std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(*value) : static_cast<std::uint64_t>(*value);
-    QString digits = QString::number(magnitude);
-    for (qsizetype comma = digits.size() - 3; comma > 0; comma -= 3) {
-        digits.insert(comma, QLatin1Char(','));
+    std::array<char16_t, 32> text;
+    auto start = text.end();
+    *--start = u'원';
+    for (int digits = 0; digits == 0 || magnitude > 0; ++digits, magnitude /= 10) {
+        if (digits > 0 && digits % 3 == 0) {
+            *--start = u',';
+        }
+        *--start = static_cast<char16_t>(u'0' + magnitude % 10);
     }
-    return (negative ? QStringLiteral("-") : QString()) + digits + QStringLiteral("원");
+    if (negative) {
+        *--start = u'-';
+    }
+    return QString(reinterpret_cast<const QChar*>(start), text.end() - start);
 }
 
 QStringList month_texts() {
@@ -90,12 +103,11 @@ QString employee_label(const EmployeeRecord& employee) {
 }
 
 QString step_change(const WholeNumber& before, const WholeNumber& after) {
-    return QStringLiteral("%1호봉").arg(decimal(before)) + ARROW +
-           QStringLiteral("%1호봉").arg(decimal(after));
+    return decimal(before) % STEP % ARROW % decimal(after) % STEP;
 }
 
 QString salary_change(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
-    return won(before) + ARROW + won(after);
+    return won(before) % ARROW % won(after);
 }
 
 }  // namespace hobong

@@ -236,13 +236,22 @@ void QuerySection::run_month() {
     }
     hint->clear();
     // They come in the order of the whole list, which the stable sort keeps
-    // among equal keys.
+    // among equal keys. The rows go into the list at once; when a look-up
+    // fails, those made before it are shown, as if added one by one.
     SalariesByJob salaries(db);
-    for (const EmployeeRecord& employee : sort_by_job(db.list_employees_raising_in(*month))) {
-        month_result->add_row(QStringList{employee.name, employee.job} +
-                              raise_cells(employee, *year, salaries.of(employee.job)));
+    std::vector<ListRow> rows;
+    try {
+        for (const EmployeeRecord& employee : sort_by_job(db.list_employees_raising_in(*month))) {
+            rows.push_back({QStringList{employee.name, employee.job} +
+                                raise_cells(employee, *year, salaries.of(employee.job)),
+                            std::nullopt});
+        }
+    } catch (...) {
+        month_result->add_rows(rows);
+        throw;
     }
-    if (month_result->topLevelItemCount() == 0) {
+    month_result->add_rows(rows);
+    if (rows.empty()) {
         hint->setText(QStringLiteral("%1년 %2월에 승급(호봉 상승)하는 직원이 없습니다.")
                           .arg(decimal(*year), decimal(*month)));
     }

@@ -13,7 +13,6 @@
 #include "app/db.h"
 #include "app/ui/app.h"
 #include "app/ui/command_guard.h"
-#include "app/ui/font_config_warm_up.h"
 #include "app/ui/qt_dialogs.h"
 #include "app/ui/startup_failure.h"
 
@@ -40,9 +39,7 @@ int run() {
     int argc = 1;
     char program_name[] = "hobong";
     char* argv[] = {program_name, nullptr};
-    FontConfigWarmUp font_config;  // beside the connection to the display
     QApplication application(argc, argv);
-    font_config.wait();
     use_utf8_character_type();
 
     // Qt's own texts in Korean, so the dialog buttons read 예/아니요; the
