@@ -28,7 +28,6 @@ constexpr int BUSY_TIMEOUT_MS = 5000;
 // not lock it for every call (its own default, for connections that threads
 // share).
 const int OPEN_FLAGS = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX;
-constexpr const char* SEED_COPY_ERROR = "SEED_COPY";
 constexpr const char* MISMATCH_ERROR = "SQLITE_MISMATCH";
 constexpr qint64 COPY_CHUNK_BYTES = 64 * 1024;
 

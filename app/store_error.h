@@ -22,6 +22,10 @@ void write_report(const std::string& text);
 // SQLITECPP_ERROR.
 std::string sqlite_error_name(int result_code);
 
+// The error name of a seed store that could not be copied into place, which
+// is no SQLite error.
+inline constexpr const char* SEED_COPY_ERROR = "SEED_COPY";
+
 class StoreError : public std::runtime_error {
 public:
     // name: SQLite's error name (such as SQLITE_BUSY); message: its message.

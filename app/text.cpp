@@ -118,7 +118,6 @@ private:
 // to zero. Tells them apart by the decimal exponent of the first significant
 // digit (the text has one, or it would have read as zero).
 bool is_below_one(std::string_view ascii) {
-    using Wide = __int128;
     const std::size_t exponent_at = ascii.find_first_of("eE");
     const std::string_view mantissa = ascii.substr(0, exponent_at);
 
@@ -134,9 +133,12 @@ bool is_below_one(std::string_view ascii) {
 
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t first = mantissa.find_first_of("123456789");
-    // Position of the first significant digit relative to the units place.
-    const Wide lead = first < point ? Wide(point) - 1 - Wide(first) : Wide(point) - Wide(first);
-    return lead + exponent < 0;
+    // Position of the first significant digit relative to the units place;
+    // a text's length keeps it far inside the 64-bit range, so its negation
+    // is too, and the comparison needs no wider type.
+    const auto at = [](std::size_t position) { return static_cast<std::int64_t>(position); };
+    const std::int64_t lead = first < point ? at(point) - 1 - at(first) : at(point) - at(first);
+    return exponent < -lead;
 }
 
 }  // namespace

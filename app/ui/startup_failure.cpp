@@ -20,8 +20,9 @@ const std::vector<Advice> ADVICE = {
       "SQLITE_ERROR"},
      QStringLiteral("이 파일은 이 프로그램의 데이터 파일이 아니거나 손상되었습니다. 파일을 지우지 "
                     "말고 다른 폴더로 옮겨 두면, 다음에 시작할 때 새 데이터 파일이 만들어집니다.")},
-    // SEED_COPY: the first start could not put the starting data in place.
-    {{"SQLITE_CANTOPEN", "SQLITE_READONLY", "SQLITE_PERM", "SQLITE_AUTH", "SEED_COPY"},
+    // A seed that could not be copied: the first start could not put the
+    // starting data in place.
+    {{"SQLITE_CANTOPEN", "SQLITE_READONLY", "SQLITE_PERM", "SQLITE_AUTH", SEED_COPY_ERROR},
      QStringLiteral("이 폴더에 쓸 수 없어 데이터 파일을 만들거나 고칠 수 없습니다. 프로그램 폴더를 "
                     "쓸 수 있는 곳(예: 문서 폴더)으로 옮기거나, 파일과 폴더의 읽기 전용 설정을 "
                     "풀고 다시 시작하세요.")},
