@@ -1,7 +1,7 @@
-// The worksheet tokenizer against expat, its specification: any bytes parsed
-// by both (the tokenizer whole, in random chunks and, for small inputs, byte
-// by byte) give the same events, or both refuse them. A divergence aborts
-// with both event logs on standard error.
+// The worksheet tokenizer against expat, the reference it must match: any
+// bytes parsed by both (the tokenizer whole, in random chunks and, for small
+// inputs, byte by byte) give the same events, or both refuse them. A
+// divergence aborts with both event logs on standard error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // A streaming tokenizer for UTF-8 XML parts: chunks in, the same element and
 // text events as the expat wrapper out, with no allocation per event. Expat
-// is its specification: it refuses what expat refuses (the differential fuzz
+// is its reference: it refuses what expat refuses (the differential fuzz
 // program checks it), and no shape of input costs more than its length times
 // a logarithm (the attributes of one tag are sorted to find one given twice).
 #pragma once
