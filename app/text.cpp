@@ -123,8 +123,13 @@ bool is_below_one(std::string_view ascii) {
 
     std::int64_t exponent = 0;
     if (exponent_at != std::string_view::npos) {
-        const std::string_view digits = ascii.substr(exponent_at + 1);
-        const auto [ptr, ec] = std::from_chars(digits.begin(), digits.end(), exponent);
+        std::string_view digits = ascii.substr(exponent_at + 1);
+        // from_chars takes a minus but no plus before an integer.
+        if (digits.starts_with('+')) {
+            digits.remove_prefix(1);
+        }
+        const auto [ptr, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
         if (ec == std::errc::result_out_of_range) {
             exponent = digits.front() == '-' ? std::numeric_limits<std::int64_t>::min()
                                              : std::numeric_limits<std::int64_t>::max();

@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"tiny_reads_as_zero", u"1e-400", 0.0},
         NumberCase{"tiny_with_huge_exponent_reads_as_zero", u"5e-99999999999999999999999", 0.0},
         NumberCase{"zero_with_huge_exponent", u"0e99999999999999999999999", 0.0},
+        NumberCase{"huge_with_plus_exponent", u"0.5e+400", NO_NUMBER},
+        NumberCase{"huge_with_huge_plus_exponent", u"5e+99999999999999999999999", NO_NUMBER},
         NumberCase{"point_alone", u".", NO_NUMBER}, NumberCase{"empty", u"", NO_NUMBER},
         NumberCase{"sign_alone", u"-", NO_NUMBER}, NumberCase{"two_points", u"1.2.3", NO_NUMBER},
         NumberCase{"exponent_without_digits", u"1e", NO_NUMBER},

@@ -191,9 +191,26 @@ TEST_F(CellsTest, NumberCellsTakeOneSignAndTheNearestDouble) {
         const char* stored;
         std::optional<double> number;  // nothing: the cell is skipped
     } cases[] = {
-        {"+5", 5},   {" 7 ", 7},  {".5", 0.5},  {"5.", 5},     {"1e-400", 0}, {"-1e-400", -0.0},
-        {"+-5", {}}, {"-+5", {}}, {"--5", {}},  {"1e400", {}}, {"1e", {}},    {"1e-400x", {}},
-        {"inf", {}}, {"nan", {}}, {"0x10", {}}, {"1 5", {}},
+        {"+5", 5},
+        {" 7 ", 7},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e-400", 0},
+        {"-1e-400", -0.0},
+        {"+-5", {}},
+        {"-+5", {}},
+        {"--5", {}},
+        {"1e400", {}},
+        {"1e", {}},
+        {"1e-400x", {}},
+        {"inf", {}},
+        {"nan", {}},
+        {"0x10", {}},
+        {"1 5", {}},
+        // Too large for a double, whatever the exponent's sign says.
+        {"0.5e+400", {}},
+        {".5e+999", {}},
+        {"5e+99999999999999999999999", {}},
     };
     std::string cells;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
