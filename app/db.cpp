@@ -86,7 +86,6 @@ constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(
 
 constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
 constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
-constexpr const char* SELECT_STEPS = "SELECT step FROM salary WHERE job = :job";
 constexpr const char* SELECT_JOB_SALARIES = "SELECT step, salary FROM salary WHERE job = :job";
 constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHERE id = 1";
 // Equal names come in the order they were added, in both listings, so the
@@ -94,12 +93,15 @@ constexpr const char* SELECT_SALARY_FILE = "SELECT filename FROM salary_file WHE
 constexpr const char* SELECT_EMPLOYEES =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
     "ORDER BY name, id";
-// A raise month of NULL or text (or a blob: both sort above every integer) is
-// read too, so that it fails as in the whole list instead of leaving the
-// employee out. Cheaper than asking every row for its type.
+// A raise month that is no integer (NULL, a real number, text, a blob, which
+// another tool may have written) cannot be told to be another month: such a
+// row is read too, so that it fails as in the whole list instead of leaving
+// the employee out. Only the rows read are checked: a broken value in
+// another column of an employee who does not step up in the month is met by
+// the other look-ups, not by this one.
 constexpr const char* SELECT_EMPLOYEES_RAISING =
     "SELECT id, name, job, raise_month, base_year, base_month, base_step FROM employee "
-    "WHERE raise_month = :month OR raise_month IS NULL OR raise_month > 9223372036854775807 "
+    "WHERE raise_month = :month OR typeof(raise_month) <> 'integer' "
     "ORDER BY name, id";
 
 // Runs one piece of store work and turns the wrapper's exceptions into
@@ -434,17 +436,7 @@ std::optional<std::int64_t> Database::get_salary(const QString& job, const Whole
 }
 
 std::optional<std::int64_t> Database::max_step(const QString& job) {
-    SQLite::Database& db = _connection();
-    return guarded([&] {
-        SQLite::Statement query(db, SELECT_STEPS);
-        query.bind(":job", utf8(job));
-        std::optional<std::int64_t> highest;
-        while (query.executeStep()) {
-            const std::int64_t step = integer_of(query.getColumn("step"));
-            highest = std::max(highest.value_or(step), step);
-        }
-        return highest;
-    });
+    return job_salaries(job).max_step();
 }
 
 JobSalaries Database::job_salaries(const QString& job) {

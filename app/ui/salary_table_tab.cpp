@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <iostream>
 
 #include "app/db.h"
 #include "app/salary_table.h"
+#include "app/store_error.h"
 #include "app/ui/app.h"
 #include "app/ui/busy_cursor.h"
 #include "app/ui/command_guard.h"
@@ -22,11 +22,12 @@ namespace {
 const QString EXCEL_FILTER = QStringLiteral("엑셀 파일 (*.xlsx)");
 
 // The clerk's description of a workbook failure; the technical cause, when
-// there is one, goes to standard error.
+// there is one, goes into a failure report (standard error, and the debugger
+// output on Windows).
 QString workbook_failure(const std::exception& failure) {
     const auto* workbook = dynamic_cast<const WorkbookError*>(&failure);
     if (workbook != nullptr && !workbook->detail().empty()) {
-        std::cerr << "hobong: " << workbook->detail() << "\n";
+        write_report("hobong: " + workbook->detail() + "\n");
     }
     return QString::fromUtf8(failure.what());
 }
