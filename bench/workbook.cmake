@@ -16,7 +16,5 @@ target_link_libraries(bench_read_table_mem PRIVATE hobong_bench_table_workbook h
 
 # The hostile workbooks of the reader's hardening, each uploaded in a process
 # of its own (see its usage).
-add_executable(bench_read_table_hostile read_table_hostile_bench.cpp read_table_hostile.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/xlsx_builder.cpp)
-target_link_libraries(bench_read_table_hostile
-    PRIVATE hobong_core PkgConfig::LIBZIP hobong_warnings)
+add_executable(bench_read_table_hostile read_table_hostile_bench.cpp read_table_hostile.cpp)
+target_link_libraries(bench_read_table_hostile PRIVATE hobong_test_support hobong_warnings)

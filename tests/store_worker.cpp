@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/db.h"
-#include "tests/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <functional>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -61,11 +62,7 @@ class FaultsTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.file("book.xlsx"); }
 
-    void write_bytes(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void write_bytes(const QByteArray& bytes) const { test::write_bytes(path(), bytes); }
 
     // A one-sheet workbook whose sheet part is given whole.
     void write_sheet(test::ZipPart sheet) const {
@@ -114,13 +111,9 @@ TEST_F(FaultsTest, DamagedPartDataIsCorrupt) {
         digits += std::to_string(x % 10);
     }
     write_sheet({"", worksheet_xml("<!--" + digits + "-->")});
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = test::read_bytes(path());
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    test::write_bytes(path(), bytes);
     EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(), CORRUPT);
 }
 

@@ -35,6 +35,14 @@ struct ZipPart {
 // Writes the parts, deflated and in order, into a new ZIP at path. Throws
 // std::runtime_error when libzip fails.
 void write_zip(const QString& path, const std::vector<ZipPart>& parts);
+// Adds the parts to the ZIP at path, each replacing the entry of its name.
+// Throws std::runtime_error when libzip fails.
+void replace_zip_parts(const QString& path, const std::vector<ZipPart>& parts);
+
+// A part generated while it is written: the prologue, then `count` pieces
+// made by piece(0), piece(1), ..., then the epilogue.
+ZipPart generated_part(std::string name, std::string prologue, std::uint64_t count,
+                       std::function<std::string(std::uint64_t)> piece, std::string epilogue);
 
 // The content of the part `name` of the ZIP at path. Throws
 // std::runtime_error when there is none.
@@ -92,9 +100,11 @@ struct NumberFormat {
 std::string styles_xml(const std::vector<NumberFormat>& custom_formats,
                        const std::vector<int>& cell_format_ids);
 
-// One cell: an inline string (text escaped for XML) or a number as written.
+// One cell: an inline string (text escaped for XML), a number as written, or
+// the shared string of this index.
 std::string text_cell(const std::string& reference, const std::string& text);
 std::string number_cell(const std::string& reference, const std::string& number, int style = 0);
+std::string shared_string_cell(const std::string& reference, int index, int style = 0);
 // "A", "B", ..., "XFD" for columns 1, 2, ..., 16384.
 std::string column_letters(std::uint32_t col);
 // <row r="number">cells</row>
