@@ -9,29 +9,6 @@ namespace hobong::bench {
 
 namespace {
 
-// A generated part: a prologue, then `count` pieces made by `piece`, then an
-// epilogue.
-test::ZipPart generated_part(std::string prologue, std::uint64_t count,
-                             std::function<std::string(std::uint64_t)> piece,
-                             std::string epilogue) {
-    test::ZipPart part;
-    part.generate = [prologue = std::move(prologue), epilogue = std::move(epilogue),
-                     piece = std::move(piece), count,
-                     next = std::uint64_t{0}](std::string& out) mutable {
-        if (next > count + 1) {
-            return false;
-        }
-        out = next == 0 ? prologue : next <= count ? piece(next - 1) : epilogue;
-        ++next;
-        return true;
-    };
-    return part;
-}
-
-const std::string SHEET_START = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
-                                test::main_namespace() + "\"><sheetData>";
-const std::string SHEET_END = "</sheetData></worksheet>";
-
 // 호봉 | 관장, then one row per step: the small table the hostile markup is
 // added to.
 std::string small_table() {
@@ -57,16 +34,13 @@ std::string attributes(std::uint64_t count) {
 
 void write_tags_of_attributes(const QString& path, std::uint64_t tags, std::uint64_t per_tag) {
     const std::string all = attributes(per_tag);
-    test::ZipPart sheet = generated_part(
-        SHEET_START + small_table(), tags,
-        [&all](std::uint64_t i) {
-            return "<row r=\"" + std::to_string(100 + i) + "\"" + all + "/>";
-        },
-        SHEET_END);
-    sheet.name = "xl/worksheets/sheet1.xml";
-    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-    parts.back() = std::move(sheet);
-    test::write_zip(path, parts);
+    test::write_one_sheet(path, test::generated_part(
+                                    test::worksheet_start() + small_table(), tags,
+                                    [&all](std::uint64_t i) {
+                                        return "<row r=\"" + std::to_string(100 + i) + "\"" + all +
+                                               "/>";
+                                    },
+                                    test::worksheet_end()));
 }
 
 namespace {
@@ -84,16 +58,13 @@ void write_full_width_rows(const QString& path, std::uint64_t rows) {
     for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
         values += "<c><v>1</v></c>";
     }
-    test::ZipPart sheet = generated_part(
-        SHEET_START + headings, rows,
-        [&values](std::uint64_t i) {
-            return "<row><c><v>" + std::to_string(i + 1) + "</v></c>" + values + "</row>";
-        },
-        SHEET_END);
-    sheet.name = "xl/worksheets/sheet1.xml";
-    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-    parts.back() = std::move(sheet);
-    test::write_zip(path, parts);
+    test::write_one_sheet(path, test::generated_part(
+                                    test::worksheet_start() + headings, rows,
+                                    [&values](std::uint64_t i) {
+                                        return "<row><c><v>" + std::to_string(i + 1) + "</v></c>" +
+                                               values + "</row>";
+                                    },
+                                    test::worksheet_end()));
 }
 
 // 16 headings of 1 MiB each over the 31 steps: every stored salary row

@@ -4,7 +4,7 @@
 add_library(hobong_bench_table_workbook STATIC table_workbook.cpp)
 target_link_libraries(hobong_bench_table_workbook
     PUBLIC hobong_core PkgConfig::LIBZIP
-    PRIVATE PkgConfig::XLSXWRITER hobong_warnings)
+    PRIVATE hobong_test_support PkgConfig::XLSXWRITER hobong_warnings)
 
 add_executable(bench_read_table read_table_bench.cpp read_table_hostile.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/xlsx_builder.cpp)

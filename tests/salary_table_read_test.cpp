@@ -510,34 +510,19 @@ void write_grid(const QString& path, int columns, int rows, int name_length) {
         const std::string number = std::to_string(col);
         return std::string(name_length - number.size(), 'j') + number;
     };
+    std::string headings;
     std::string salaries;
     for (int col = 0; col < columns; ++col) {
+        headings += text_cell(test::column_letters(col + 2) + "1", heading(col));
         salaries += "<c><v>1</v></c>";
     }
-    test::ZipPart sheet;
-    sheet.name = "xl/worksheets/sheet1.xml";
-    sheet.generate = [&, next = 0](std::string& piece) mutable {
-        if (next > rows + 1) {
-            return false;
-        }
-        if (next == 0) {
-            piece = "<worksheet xmlns=\"" + test::main_namespace() + "\"><sheetData><row r=\"1\">";
-            for (int col = 0; col < columns; ++col) {
-                piece += "<c r=\"" + test::column_letters(col + 2) + "1\" t=\"inlineStr\"><is><t>" +
-                         heading(col) + "</t></is></c>";
-            }
-            piece += "</row>";
-        } else if (next <= rows) {
-            piece = "<row><c><v>" + std::to_string(next) + "</v></c>" + salaries + "</row>";
-        } else {
-            piece = "</sheetData></worksheet>";
-        }
-        ++next;
-        return true;
-    };
-    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-    parts.back() = sheet;
-    test::write_zip(path, parts);
+    test::write_one_sheet(path, test::generated_part(
+                                    test::worksheet_start() + row_xml(1, headings), rows,
+                                    [&salaries](std::uint64_t row) {
+                                        return "<row><c><v>" + std::to_string(row + 1) +
+                                               "</v></c>" + salaries + "</row>";
+                                    },
+                                    test::worksheet_end()));
 }
 
 TEST_F(ReadTableTest, TableOfAMillionValuesIsReadAndOneMoreIsRefused) {

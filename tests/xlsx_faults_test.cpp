@@ -65,12 +65,7 @@ protected:
     void write_bytes(const QByteArray& bytes) const { test::write_bytes(path(), bytes); }
 
     // A one-sheet workbook whose sheet part is given whole.
-    void write_sheet(test::ZipPart sheet) const {
-        auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-        sheet.name = "xl/worksheets/sheet1.xml";
-        parts.back() = sheet;
-        test::write_zip(path(), parts);
-    }
+    void write_sheet(test::ZipPart sheet) const { test::write_one_sheet(path(), sheet); }
 
     test::TempDir dir_;
 };

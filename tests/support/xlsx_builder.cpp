@@ -241,10 +241,9 @@ void replace_zip_parts(const QString& path, const std::vector<ZipPart>& parts) {
     add_parts(path, 0, ZIP_FL_OVERWRITE, parts);
 }
 
-ZipPart generated_part(std::string name, std::string prologue, std::uint64_t count,
+ZipPart generated_part(std::string prologue, std::uint64_t count,
                        std::function<std::string(std::uint64_t)> piece, std::string epilogue) {
     ZipPart part;
-    part.name = std::move(name);
     part.generate = [prologue = std::move(prologue), epilogue = std::move(epilogue),
                      piece = std::move(piece), count,
                      next = std::uint64_t{0}](std::string& out) mutable {
@@ -395,9 +394,24 @@ void write_workbook(const QString& path, const WorkbookFixture& fixture) {
     write_zip(path, workbook_parts(fixture));
 }
 
+void write_one_sheet(const QString& path, ZipPart sheet) {
+    std::vector<ZipPart> parts = workbook_parts({{{"Sheet1", ""}}});
+    sheet.name = parts.back().name;  // the sheet's part comes last
+    parts.back() = std::move(sheet);
+    write_zip(path, parts);
+}
+
 std::string worksheet_xml(const std::string& sheet_data, bool strict) {
+    return worksheet_start(strict) + sheet_data + worksheet_end();
+}
+
+std::string worksheet_start(bool strict) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
-           main_namespace(strict) + "\"><sheetData>" + sheet_data + "</sheetData></worksheet>";
+           main_namespace(strict) + "\"><sheetData>";
+}
+
+std::string worksheet_end() {
+    return "</sheetData></worksheet>";
 }
 
 std::string shared_strings_xml(const std::vector<std::string>& entries) {

@@ -39,9 +39,10 @@ void write_zip(const QString& path, const std::vector<ZipPart>& parts);
 // Throws std::runtime_error when libzip fails.
 void replace_zip_parts(const QString& path, const std::vector<ZipPart>& parts);
 
-// A part generated while it is written: the prologue, then `count` pieces
-// made by piece(0), piece(1), ..., then the epilogue.
-ZipPart generated_part(std::string name, std::string prologue, std::uint64_t count,
+// The content of a part generated while it is written (the caller names
+// the part): the prologue, then `count` pieces made by piece(0), piece(1),
+// ..., then the epilogue.
+ZipPart generated_part(std::string prologue, std::uint64_t count,
                        std::function<std::string(std::uint64_t)> piece, std::string epilogue);
 
 // The content of the part `name` of the ZIP at path. Throws
@@ -83,12 +84,18 @@ struct WorkbookFixture {
 // xl/worksheets/sheetN.xml, and the optional shared strings and styles.
 std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture);
 void write_workbook(const QString& path, const WorkbookFixture& fixture);
+// A workbook of one worksheet, "Sheet1", whose part is `sheet` (named here):
+// for sheets given byte for byte or generated while they are written.
+void write_one_sheet(const QString& path, ZipPart sheet);
 
 // The SpreadsheetML namespace, transitional or strict.
 std::string main_namespace(bool strict = false);
 
 // <worksheet><sheetData>sheet_data</sheetData></worksheet>
 std::string worksheet_xml(const std::string& sheet_data, bool strict = false);
+// What comes before and after sheet_data, for sheets generated row by row.
+std::string worksheet_start(bool strict = false);
+std::string worksheet_end();
 // <sst> with one <si> per entry; each entry is the XML inside its si.
 std::string shared_strings_xml(const std::vector<std::string>& entries);
 
