@@ -28,8 +28,8 @@ using test::click_row;
 using test::DialogCall;
 using test::pick;
 using test::rows;
+using test::Rows;
 using test::type_into;
-using Rows = std::vector<QStringList>;
 
 const QString kNumbers = QStringLiteral("승급월·현재 연월·현재 호봉을 숫자로 입력하세요.");
 

@@ -33,8 +33,8 @@ namespace {
 using test::click;
 using test::pick;
 using test::rows;
+using test::Rows;
 using test::type_into;
-using Rows = std::vector<QStringList>;
 
 const QString kUploadFirst = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
 const QString kKim = QStringLiteral("김하늘 (관장)");
