@@ -49,17 +49,16 @@ namespace {
 // number under every heading: `rows` x 16,383 values, compressed some 450:1.
 void write_full_width_rows(const QString& path, std::uint64_t rows) {
     constexpr std::uint32_t LAST_COLUMN = 16'384;
-    std::string headings = "<row r=\"1\">" + test::text_cell("A1", "호봉");
+    std::string headings = test::text_cell("A1", "호봉");
     for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
         headings += test::text_cell(test::column_letters(col) + "1", "직종" + std::to_string(col));
     }
-    headings += "</row>";
     std::string values;
     for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
         values += "<c><v>1</v></c>";
     }
     test::write_one_sheet(path, test::generated_part(
-                                    test::worksheet_start() + headings, rows,
+                                    test::worksheet_start() + test::row_xml(1, headings), rows,
                                     [&values](std::uint64_t i) {
                                         return "<row><c><v>" + std::to_string(i + 1) + "</v></c>" +
                                                values + "</row>";
@@ -72,13 +71,13 @@ void write_full_width_rows(const QString& path, std::uint64_t rows) {
 void write_long_headings(const QString& path) {
     constexpr int JOBS = 16;
     const std::string long_text(std::size_t{1} << 20, 'a');
-    std::string heading_row = "<row r=\"1\">" + test::text_cell("A1", "호봉");
+    std::string headings = test::text_cell("A1", "호봉");
     for (int job = 0; job < JOBS; ++job) {
         std::string name = long_text;
         name.back() = static_cast<char>('A' + job);
-        heading_row += test::text_cell(test::column_letters(job + 2) + "1", name);
+        headings += test::text_cell(test::column_letters(job + 2) + "1", name);
     }
-    std::string rows = heading_row + "</row>";
+    std::string rows = test::row_xml(1, headings);
     for (int step = 1; step <= 31; ++step) {
         const std::string r = std::to_string(step + 1);
         std::string cells = test::text_cell("A" + r, std::to_string(step) + "호봉");

@@ -208,15 +208,11 @@ TEST_F(FaultsTest, HighlyCompressedSheetIsStreamedWithoutHoldingIt) {
 // A one-sheet workbook whose shared strings part is `strings`.
 std::vector<test::ZipPart> parts_with_shared_strings(test::ZipPart strings) {
     test::WorkbookFixture fixture(
-        {{"Sheet1", worksheet_xml(row_xml(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}});
+        {{"Sheet1", worksheet_xml(row_xml(1, test::shared_string_cell("A1", 0)))}});
     fixture.shared_strings = "<sst/>";  // replaced, but named in the relationships
     auto parts = test::workbook_parts(fixture);
     strings.name = "xl/sharedStrings.xml";
-    for (auto& part : parts) {
-        if (part.name == strings.name) {
-            part = strings;
-        }
-    }
+    test::part_named(parts, strings.name) = strings;
     return parts;
 }
 
@@ -281,10 +277,8 @@ protected:
         fixture.shared_strings = test::shared_strings_xml({"<t>a</t>"});
         fixture.styles = test::styles_xml({}, {0});
         auto parts = test::workbook_parts(fixture);
-        const auto part = std::find_if(parts.begin(), parts.end(),
-                                       [&](const test::ZipPart& p) { return p.name == name; });
-        EXPECT_NE(part, parts.end()) << name;
-        part->content = padded(part->content, bytes);
+        test::ZipPart& part = test::part_named(parts, name);
+        part.content = padded(part.content, bytes);
         test::write_zip(path(), parts);
         try {
             Workbook(path(), {LIMIT, LIMIT, LIMIT}).read_cells(0, [](auto, auto, const CellValue&) {
@@ -336,17 +330,9 @@ class SharedStringsBoundsTest : public FaultsTest {
 protected:
     // A workbook whose shared strings are `count` entries made by entry(i).
     QString read_strings(std::uint64_t count, std::function<std::string(std::uint64_t)> entry) {
-        test::ZipPart strings;
-        strings.generate = [count, entry, next = std::uint64_t{0}](std::string& piece) mutable {
-            if (next > count + 1) {
-                return false;
-            }
-            piece = next == 0       ? "<sst xmlns=\"" + test::main_namespace() + "\">"
-                    : next <= count ? "<si>" + entry(next - 1) + "</si>"
-                                    : std::string("</sst>");
-            ++next;
-            return true;
-        };
+        const test::ZipPart strings = test::generated_part(
+            "<sst xmlns=\"" + test::main_namespace() + "\">", count,
+            [entry](std::uint64_t i) { return "<si>" + entry(i) + "</si>"; }, "</sst>");
         test::write_zip(path(), parts_with_shared_strings(strings));
         try {
             Workbook{path()};

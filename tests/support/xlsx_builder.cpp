@@ -390,6 +390,15 @@ std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture) {
     return parts;
 }
 
+ZipPart& part_named(std::vector<ZipPart>& parts, const std::string& name) {
+    const auto found = std::find_if(parts.begin(), parts.end(),
+                                    [&](const ZipPart& part) { return part.name == name; });
+    if (found == parts.end()) {
+        throw std::runtime_error("no part " + name);
+    }
+    return *found;
+}
+
 void write_workbook(const QString& path, const WorkbookFixture& fixture) {
     write_zip(path, workbook_parts(fixture));
 }

@@ -83,6 +83,9 @@ struct WorkbookFixture {
 // Content types, package and workbook relationships, workbook, sheets in
 // xl/worksheets/sheetN.xml, and the optional shared strings and styles.
 std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture);
+// The part of this name among parts. Throws std::runtime_error when there is
+// none.
+ZipPart& part_named(std::vector<ZipPart>& parts, const std::string& name);
 void write_workbook(const QString& path, const WorkbookFixture& fixture);
 // A workbook of one worksheet, "Sheet1", whose part is `sheet` (named here):
 // for sheets given byte for byte or generated while they are written.
