@@ -1,5 +1,5 @@
-// Builds XLSX fixtures in code: any parts (name and text) written into a ZIP,
-// or a minimal valid workbook around given sheet parts.
+// Builds XLSX fixtures in code: any parts (name and text) written into a ZIP
+// or replaced in one, or a minimal valid workbook around given sheet parts.
 #pragma once
 
 #include <QString>
