@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -21,30 +22,21 @@ std::map<std::int64_t, std::unique_ptr<BenchWindow>>& windows() {
 
 }  // namespace
 
-void ScriptedDialogs::info(const QString&, const QString&) {
-    ++notices;
-}
-
-void ScriptedDialogs::error(const QString& title, const QString& text) {
-    std::fprintf(stderr, "error box %s: %s\n", qPrintable(title), qPrintable(text));
-    std::abort();
-}
-
-bool ScriptedDialogs::ask_yes_no(const QString&, const QString&) {
-    ++questions;
-    return true;
-}
-
-std::optional<QString> ScriptedDialogs::ask_save_path(const QString&, const QString&,
-                                                      const QString&, const QString&) {
-    return std::nullopt;
-}
-
-std::optional<QString> ScriptedDialogs::ask_open_path(const QString&, const QString&) {
-    return open_path;
-}
-
 BenchWindow::BenchWindow(std::int64_t employees) {
+    // Each dialog's answer is queued as it opens.
+    dialogs.on_call = [this](const test::DialogCall& call) {
+        if (call.kind == QStringLiteral("error")) {
+            std::fprintf(stderr, "error box %s: %s\n", qPrintable(call.title),
+                         qPrintable(call.text));
+            std::abort();
+        } else if (call.kind == QStringLiteral("yes_no")) {
+            dialogs.answers.push_back(true);
+        } else if (call.kind == QStringLiteral("open")) {
+            dialogs.paths.push_back(open_path);
+        } else if (call.kind == QStringLiteral("save")) {
+            dialogs.paths.push_back(std::nullopt);
+        }
+    };
     const QString path = dir_.filePath(QStringLiteral("pay_data.db"));
     if (!dir_.isValid() || !write_bench_store(path, employees)) {
         std::abort();
@@ -58,6 +50,10 @@ BenchWindow::BenchWindow(std::int64_t employees) {
 BenchWindow::~BenchWindow() {
     app_.reset();
     db_->close();
+}
+
+std::int64_t BenchWindow::shown(const QString& kind) const {
+    return std::ranges::count(dialogs.calls, kind, &test::DialogCall::kind);
 }
 
 BenchWindow& shared_window(std::int64_t employees) {

@@ -1,39 +1,25 @@
-// Support for the benchmarks of the window: dialogs answered by script, the
-// main window over a store of its own, and a main that runs Google Benchmark
-// inside a QApplication on the offscreen platform.
+// Support for the benchmarks of the window: the main window over a store of
+// its own with scripted dialogs, and a main that runs Google Benchmark inside
+// a QApplication on the offscreen platform.
 #pragma once
 
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "app/db.h"
 #include "app/ui/app.h"
-#include "app/ui/dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace hobong::bench {
 
-// Answers every question yes, every open dialog with open_path and no save
-// dialog at all. An error box means the benchmark measures a failure: it is
-// printed and the run stops.
-class ScriptedDialogs : public Dialogs {
-public:
-    std::optional<QString> open_path;
-    int questions = 0;
-    int notices = 0;
-
-    void info(const QString& title, const QString& text) override;
-    void error(const QString& title, const QString& text) override;
-    bool ask_yes_no(const QString& title, const QString& text) override;
-    std::optional<QString> ask_save_path(const QString& title, const QString& default_suffix,
-                                         const QString& suggested_name,
-                                         const QString& filter) override;
-    std::optional<QString> ask_open_path(const QString& title, const QString& filter) override;
-};
-
 // The main window, shown, over a bench store (see write_bench_store) in a
 // temporary folder of its own. Stops the run when the store cannot be made.
+// Its dialogs answer every question yes, every open dialog with open_path
+// and no save dialog at all; an error box means the benchmark measures a
+// failure: it is printed and the run stops.
 class BenchWindow {
 public:
     explicit BenchWindow(std::int64_t employees);
@@ -43,7 +29,11 @@ public:
 
     App& app() { return *app_; }
     Database& db() { return *db_; }
-    ScriptedDialogs dialogs;
+    // How many dialogs of this kind ("info", "yes_no", ...) it has shown.
+    std::int64_t shown(const QString& kind) const;
+
+    test::ScriptedDialogs dialogs;
+    std::optional<QString> open_path;
 
 private:
     QTemporaryDir dir_;

@@ -9,29 +9,6 @@ namespace hobong::bench {
 
 namespace {
 
-// A generated part: a prologue, then `count` pieces made by `piece`, then an
-// epilogue.
-test::ZipPart generated_part(std::string prologue, std::uint64_t count,
-                             std::function<std::string(std::uint64_t)> piece,
-                             std::string epilogue) {
-    test::ZipPart part;
-    part.generate = [prologue = std::move(prologue), epilogue = std::move(epilogue),
-                     piece = std::move(piece), count,
-                     next = std::uint64_t{0}](std::string& out) mutable {
-        if (next > count + 1) {
-            return false;
-        }
-        out = next == 0 ? prologue : next <= count ? piece(next - 1) : epilogue;
-        ++next;
-        return true;
-    };
-    return part;
-}
-
-const std::string SHEET_START = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
-                                test::main_namespace() + "\"><sheetData>";
-const std::string SHEET_END = "</sheetData></worksheet>";
-
 // 호봉 | 관장, then one row per step: the small table the hostile markup is
 // added to.
 std::string small_table() {
@@ -57,16 +34,13 @@ std::string attributes(std::uint64_t count) {
 
 void write_tags_of_attributes(const QString& path, std::uint64_t tags, std::uint64_t per_tag) {
     const std::string all = attributes(per_tag);
-    test::ZipPart sheet = generated_part(
-        SHEET_START + small_table(), tags,
-        [&all](std::uint64_t i) {
-            return "<row r=\"" + std::to_string(100 + i) + "\"" + all + "/>";
-        },
-        SHEET_END);
-    sheet.name = "xl/worksheets/sheet1.xml";
-    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-    parts.back() = std::move(sheet);
-    test::write_zip(path, parts);
+    test::write_one_sheet(path, test::generated_part(
+                                    test::worksheet_start() + small_table(), tags,
+                                    [&all](std::uint64_t i) {
+                                        return "<row r=\"" + std::to_string(100 + i) + "\"" + all +
+                                               "/>";
+                                    },
+                                    test::worksheet_end()));
 }
 
 namespace {
@@ -75,25 +49,21 @@ namespace {
 // number under every heading: `rows` x 16,383 values, compressed some 450:1.
 void write_full_width_rows(const QString& path, std::uint64_t rows) {
     constexpr std::uint32_t LAST_COLUMN = 16'384;
-    std::string headings = "<row r=\"1\">" + test::text_cell("A1", "호봉");
+    std::string headings = test::text_cell("A1", "호봉");
     for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
         headings += test::text_cell(test::column_letters(col) + "1", "직종" + std::to_string(col));
     }
-    headings += "</row>";
     std::string values;
     for (std::uint32_t col = 2; col <= LAST_COLUMN; ++col) {
         values += "<c><v>1</v></c>";
     }
-    test::ZipPart sheet = generated_part(
-        SHEET_START + headings, rows,
-        [&values](std::uint64_t i) {
-            return "<row><c><v>" + std::to_string(i + 1) + "</v></c>" + values + "</row>";
-        },
-        SHEET_END);
-    sheet.name = "xl/worksheets/sheet1.xml";
-    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-    parts.back() = std::move(sheet);
-    test::write_zip(path, parts);
+    test::write_one_sheet(path, test::generated_part(
+                                    test::worksheet_start() + test::row_xml(1, headings), rows,
+                                    [&values](std::uint64_t i) {
+                                        return "<row><c><v>" + std::to_string(i + 1) + "</v></c>" +
+                                               values + "</row>";
+                                    },
+                                    test::worksheet_end()));
 }
 
 // 16 headings of 1 MiB each over the 31 steps: every stored salary row
@@ -101,13 +71,13 @@ void write_full_width_rows(const QString& path, std::uint64_t rows) {
 void write_long_headings(const QString& path) {
     constexpr int JOBS = 16;
     const std::string long_text(std::size_t{1} << 20, 'a');
-    std::string heading_row = "<row r=\"1\">" + test::text_cell("A1", "호봉");
+    std::string headings = test::text_cell("A1", "호봉");
     for (int job = 0; job < JOBS; ++job) {
         std::string name = long_text;
         name.back() = static_cast<char>('A' + job);
-        heading_row += test::text_cell(test::column_letters(job + 2) + "1", name);
+        headings += test::text_cell(test::column_letters(job + 2) + "1", name);
     }
-    std::string rows = heading_row + "</row>";
+    std::string rows = test::row_xml(1, headings);
     for (int step = 1; step <= 31; ++step) {
         const std::string r = std::to_string(step + 1);
         std::string cells = test::text_cell("A" + r, std::to_string(step) + "호봉");

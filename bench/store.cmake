@@ -1,14 +1,15 @@
 # Benchmarks of the store and the window: the two queries over growing
 # stores, the upload of a large workbook, and the program's start-up.
 
-# A store filled through Database (bench_store) and, for the window, scripted
-# dialogs and a Google Benchmark main inside a QApplication (bench_support).
+# A store filled through Database (bench_store) and, for the window, the
+# window over such a store with the tests' scripted dialogs and a Google
+# Benchmark main inside a QApplication (bench_support).
 add_library(hobong_bench_store STATIC bench_store.cpp)
 target_link_libraries(hobong_bench_store PUBLIC hobong_core PRIVATE hobong_warnings)
 
 add_library(hobong_bench_support STATIC bench_support.cpp)
 target_link_libraries(hobong_bench_support
-    PUBLIC hobong_ui benchmark::benchmark
+    PUBLIC hobong_widget_test_support benchmark::benchmark
     PRIVATE hobong_bench_store hobong_warnings)
 
 add_executable(bench_query query_bench.cpp)

@@ -41,19 +41,19 @@ void count_rows(benchmark::State& state, std::size_t values) {
 
 void BM_upload(benchmark::State& state) {
     BenchWindow& window = shared_window(EMPLOYEES);
-    window.dialogs.open_path = workbook();
-    const int questions = window.dialogs.questions;
-    const int notices = window.dialogs.notices;
+    window.open_path = workbook();
+    const std::int64_t questions = window.shown(QStringLiteral("yes_no"));
+    const std::int64_t notices = window.shown(QStringLiteral("info"));
     for (auto _ : state) {
         window.app().table->upload();
         settle();
     }
-    const auto uploads = static_cast<int>(state.iterations());
+    const auto uploads = static_cast<std::int64_t>(state.iterations());
     const bool replaced =
         window.db().max_step(JOB_TYPES.front()) == std::int64_t{ROWS} &&
         window.app().table->file_label->text() == QFileInfo(workbook()).fileName();
-    if (window.dialogs.questions - questions != uploads ||
-        window.dialogs.notices - notices != uploads || !replaced) {
+    if (window.shown(QStringLiteral("yes_no")) - questions != uploads ||
+        window.shown(QStringLiteral("info")) - notices != uploads || !replaced) {
         state.SkipWithError("an upload did not go through the question to the new table");
     }
     count_rows(state, ROWS * JOB_TYPES.size());

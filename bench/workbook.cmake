@@ -4,19 +4,21 @@
 add_library(hobong_bench_table_workbook STATIC table_workbook.cpp)
 target_link_libraries(hobong_bench_table_workbook
     PUBLIC hobong_core PkgConfig::LIBZIP
-    PRIVATE PkgConfig::XLSXWRITER hobong_warnings)
+    PRIVATE hobong_test_support PkgConfig::XLSXWRITER hobong_warnings)
 
-add_executable(bench_read_table read_table_bench.cpp read_table_hostile.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/xlsx_builder.cpp)
+# The hostile workbooks of the reader's hardening.
+add_library(hobong_bench_hostile_workbooks STATIC read_table_hostile.cpp)
+target_link_libraries(hobong_bench_hostile_workbooks
+    PUBLIC hobong_core PRIVATE hobong_test_support hobong_warnings)
+
+add_executable(bench_read_table read_table_bench.cpp)
 target_link_libraries(bench_read_table
-    PRIVATE hobong_bench_table_workbook benchmark::benchmark hobong_warnings)
+    PRIVATE hobong_bench_table_workbook hobong_bench_hostile_workbooks benchmark::benchmark
+            hobong_warnings)
 
 add_executable(bench_read_table_mem read_table_mem.cpp)
 target_link_libraries(bench_read_table_mem PRIVATE hobong_bench_table_workbook hobong_warnings)
 
-# The hostile workbooks of the reader's hardening, each uploaded in a process
-# of its own (see its usage).
-add_executable(bench_read_table_hostile read_table_hostile_bench.cpp read_table_hostile.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/xlsx_builder.cpp)
-target_link_libraries(bench_read_table_hostile
-    PRIVATE hobong_core PkgConfig::LIBZIP hobong_warnings)
+# The hostile workbooks, each uploaded in a process of its own (see its usage).
+add_executable(bench_read_table_hostile read_table_hostile_bench.cpp)
+target_link_libraries(bench_read_table_hostile PRIVATE hobong_bench_hostile_workbooks hobong_warnings)

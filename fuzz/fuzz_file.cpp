@@ -22,12 +22,6 @@ void read_scratch() {
     }
 }
 
-std::string shared(const char* reference, int index, int style = 0) {
-    return std::string("<c r=\"") + reference + "\" t=\"s\"" +
-           (style ? " s=\"" + std::to_string(style) + "\"" : "") + "><v>" + std::to_string(index) +
-           "</v></c>";
-}
-
 }  // namespace
 
 const std::string& scratch_path() {
@@ -48,11 +42,13 @@ void read_bytes_as_table(const std::uint8_t* data, std::size_t size) {
 test::WorkbookFixture base_workbook() {
     using test::number_cell;
     using test::row_xml;
+    using test::shared_string_cell;
     const std::string rows =
-        row_xml(1, shared("A1", 0) + shared("B1", 1) + shared("C1", 4) + number_cell("D1", "3")) +
-        row_xml(2, shared("A2", 2) + number_cell("B2", "1500000") + number_cell("C2", "45000", 1) +
-                       number_cell("D2", "1.5", 3)) +
-        row_xml(3, shared("A3", 3) + number_cell("B3", "1600000.0") +
+        row_xml(1, shared_string_cell("A1", 0) + shared_string_cell("B1", 1) +
+                       shared_string_cell("C1", 4) + number_cell("D1", "3")) +
+        row_xml(2, shared_string_cell("A2", 2) + number_cell("B2", "1500000") +
+                       number_cell("C2", "45000", 1) + number_cell("D2", "1.5", 3)) +
+        row_xml(3, shared_string_cell("A3", 3) + number_cell("B3", "1600000.0") +
                        "<c r=\"C3\" t=\"inlineStr\"><is><t>1,700,000원</t></is></c>");
     test::WorkbookFixture workbook({{"직종별 호봉표", test::worksheet_xml(rows)}});
     workbook.shared_strings = test::shared_strings_xml(

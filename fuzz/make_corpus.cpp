@@ -82,17 +82,16 @@ WorkbookFixture table_of_10000_rows() {
     constexpr int ROWS = 10'000;
     std::vector<std::string> strings = {"<t>호봉</t>", "<t>관장</t>", "<t>사무국장</t>",
                                         "<t>기능직</t>"};
-    std::string rows = row_xml(1,
-                               "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-                               "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c>");
+    std::string rows = row_xml(1, shared_string_cell("A1", 0) + shared_string_cell("B1", 1) +
+                                      shared_string_cell("C1", 2) + shared_string_cell("D1", 3));
     for (int step = 1; step <= ROWS; ++step) {
         const std::string r = std::to_string(step + 1);
         strings.push_back("<t>" + std::to_string(step) + "호봉</t>");
-        rows += row_xml(step + 1, "<c r=\"A" + r + "\" t=\"s\"><v>" +
-                                      std::to_string(strings.size() - 1) + "</v></c>" +
-                                      number_cell("B" + r, std::to_string(2000000 + step)) +
-                                      number_cell("C" + r, std::to_string(1900000 + step)) +
-                                      number_cell("D" + r, std::to_string(1800000 + step)));
+        rows +=
+            row_xml(step + 1, shared_string_cell("A" + r, static_cast<int>(strings.size() - 1)) +
+                                  number_cell("B" + r, std::to_string(2000000 + step)) +
+                                  number_cell("C" + r, std::to_string(1900000 + step)) +
+                                  number_cell("D" + r, std::to_string(1800000 + step)));
     }
     WorkbookFixture workbook({{"직종별 호봉표", worksheet_xml(rows)}});
     workbook.shared_strings = shared_strings_xml(strings);
@@ -174,9 +173,9 @@ int main(int argc, char** argv) {
                       true);
     corpus.add_fixture("strict", strict);
     const std::string typed_rows =
-        row_xml(1, text_cell("A1", "호봉") + "<c r=\"B1\" t=\"s\"><v>1</v></c>" +
+        row_xml(1, text_cell("A1", "호봉") + shared_string_cell("B1", 1) +
                        "<c r=\"C1\" t=\"b\"><v>1</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>") +
-        row_xml(2, "<c r=\"A2\" t=\"s\"><v>2</v></c>" + number_cell("B2", "1500000.0") +
+        row_xml(2, shared_string_cell("A2", 2) + number_cell("B2", "1500000.0") +
                        number_cell("C2", "45000.5", 1) + number_cell("D2", "1.25", 3)) +
         "<row><c t=\"inlineStr\"><is><r><t>3</t></r><r><t>호봉</t></r></is></c>"
         "<c><f>B2</f></c><c t=\"d\"><v>2024-03-01T10:00:00</v></c>"

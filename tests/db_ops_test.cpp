@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/db.h"
-#include "tests/named_row.h"
-#include "tests/store_fixtures.h"
+#include "tests/support/named_row.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong {

@@ -14,7 +14,8 @@
 #include <QFileInfo>
 
 #include "app/db.h"
-#include "tests/store_fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong {

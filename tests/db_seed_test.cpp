@@ -11,8 +11,9 @@
 
 #include "app/db.h"
 #include "app/salary_table.h"
-#include "tests/named_row.h"
-#include "tests/store_fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/named_row.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong {

@@ -8,7 +8,8 @@
 
 #include "app/db.h"
 #include "app/paths.h"
-#include "tests/store_fixtures.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong {

@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "app/salary_table.h"
-#include "tests/salary_table_support_test.h"
+#include "tests/support/named_row.h"
+#include "tests/support/qt_printers.h"
 
 namespace hobong {
 namespace {
@@ -59,15 +60,10 @@ CellValue error_code(const QString& code) {
 
 const xlsx::DateTime NEW_YEAR = {2024, 1, 1, 0, 0, 0, 0, true, true};
 
-struct ParseCase {
-    const char* name;
+struct ParseCase : test::NamedRow {
     CellValue value;
     std::optional<std::int64_t> expected;
 };
-
-void PrintTo(const ParseCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ParseStep : public testing::TestWithParam<ParseCase> {};
 
@@ -101,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TextBeyondInt64", text(QStringLiteral("1e19")), std::nullopt},
         ParseCase{"NumberBeyondInt64", number(9.3e18), std::nullopt},
         ParseCase{"NotFinite", number(std::numeric_limits<double>::infinity()), std::nullopt}),
-    test::CaseName());
+    test::row_name);
 
 class ParseSalary : public testing::TestWithParam<ParseCase> {};
 
@@ -138,17 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"TextBeyondInt64", text(QStringLiteral("1e19")), std::nullopt},
                     ParseCase{"NumberAtTwoTo63", number(9223372036854775808.0), std::nullopt},
                     ParseCase{"TextNotFinite", text(QStringLiteral("1e999")), std::nullopt}),
-    test::CaseName());
+    test::row_name);
 
-struct HeadingCase {
-    const char* name;
+struct HeadingCase : test::NamedRow {
     CellValue value;
     const char* expected;
 };
-
-void PrintTo(const HeadingCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class HeadingText : public testing::TestWithParam<HeadingCase> {};
 
@@ -191,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"DurationMicroseconds", duration(0, 61, 500000), "0:01:01.500000"},
         HeadingCase{"NegativeDuration", duration(-1, 86399), "-1 day, 23:59:59"},
         HeadingCase{"ErrorCode", error_code(QStringLiteral("#DIV/0!")), "#DIV/0!"}),
-    test::CaseName());
+    test::row_name);
 
 }  // namespace
 }  // namespace hobong

@@ -3,7 +3,6 @@
 // the message they give, the rest where a workbook needs more than cells.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
@@ -12,8 +11,12 @@
 
 #include "app/db.h"
 #include "app/salary_table.h"
-#include "tests/salary_table_support_test.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/named_row.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xlsx_builder.h"
+#include "tests/support/xlsx_writer.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
@@ -113,21 +116,11 @@ protected:
 // ---------------------------------------------------------------------------
 // Cells and the table they give
 
-struct TableCase {
-    const char* name;
+struct TableCase : test::NamedRow {
     std::vector<Cell> cells;
     QStringList jobs;
     SalaryData data;
 };
-
-// Cases are shown by their names.
-template <class Case>
-void print_case(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-void PrintTo(const TableCase& c, std::ostream* os) {
-    print_case(c, os);
-}
 
 class ReadTableCells : public ReadTableTest, public testing::WithParamInterface<TableCase> {};
 
@@ -190,17 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"C3", "-"}},
                   {HEAD, CHIEF},
                   {{{HEAD, 1}, 150}, {{CHIEF, 1}, 200}}}),
-    test::CaseName());
+    test::row_name);
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : test::NamedRow {
     std::vector<Cell> cells;
     QString message;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    print_case(c, os);
-}
 
 class ReadTableCellsFailing : public ReadTableTest,
                               public testing::WithParamInterface<FailureCase> {};
@@ -231,21 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"A4", "2호봉"},
                      {"B4", 1e19}},  // beyond the 64-bit range
                     NO_SALARIES}),
-    test::CaseName());
+    test::row_name);
 
 // ---------------------------------------------------------------------------
 // Sheet XML that libxlsxwriter does not write, and the table it gives
 
-struct RowsCase {
-    const char* name;
+struct RowsCase : test::NamedRow {
     std::string rows;
     QStringList jobs;
     SalaryData data;
 };
-
-void PrintTo(const RowsCase& c, std::ostream* os) {
-    print_case(c, os);
-}
 
 class ReadTableRows : public ReadTableTest, public testing::WithParamInterface<RowsCase> {};
 
@@ -334,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                      row_xml(3, number_cell("A3", "9223372036854775808") + number_cell("B3", "5")),
                  {HEAD, CHIEF},
                  {{{CHIEF, 1}, std::numeric_limits<std::int64_t>::min()}}}),
-    test::CaseName());
+    test::row_name);
 
 TEST_F(ReadTableTest, HeadingWithHalfASurrogatePairFailsAsUnstorable) {
     // Apart, both would reach the store as U+FFFD and clash there.
@@ -387,25 +370,20 @@ TEST_F(ReadTableTest, PassesOverAChartSheet) {
 
 TEST_F(ReadTableTest, FailsWithoutAnyWorksheet) {
     write_chart_first(path());
-    std::string workbook = test::read_part(path(), "xl/workbook.xml");
+    std::string workbook = test::read_zip_part(path(), "xl/workbook.xml");
     const std::size_t data_sheet = workbook.find("<sheet name=\"Data\"");
     ASSERT_NE(data_sheet, std::string::npos);
     workbook.erase(data_sheet, workbook.find("/>", data_sheet) + 2 - data_sheet);
-    test::replace_part(path(), "xl/workbook.xml", workbook);
+    test::replace_zip_parts(path(), {{"xl/workbook.xml", workbook}});
     EXPECT_EQ(failure(), NO_WORKSHEET);
 }
 
 // ---------------------------------------------------------------------------
 // The file
 
-struct NameCase {
-    const char* name;
+struct NameCase : test::NamedRow {
     const char* file_name;
 };
-
-void PrintTo(const NameCase& c, std::ostream* os) {
-    print_case(c, os);
-}
 
 class ReadTableExtension : public testing::TestWithParam<NameCase> {};
 
@@ -423,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ReadTableExtension,
                                          NameCase{"BackupCopy", "table.xlsx.bak"},
                                          NameCase{"OpenDocument", "table.ods"},
                                          NameCase{"DotNameOnly", ".xlsx"}),
-                         test::CaseName());
+                         test::row_name);
 
 class ReadTableAcceptedExtension : public testing::TestWithParam<NameCase> {};
 
@@ -440,17 +418,14 @@ INSTANTIATE_TEST_SUITE_P(Names, ReadTableAcceptedExtension,
                                          NameCase{"MacroWorkbook", "table.Xlsm"},
                                          NameCase{"Template", "table.xltx"},
                                          NameCase{"MacroTemplate", "table.XLTM"}),
-                         test::CaseName());
+                         test::row_name);
 
 TEST_F(ReadTableTest, ChecksTheExtensionBeforeLookingForTheFile) {
     EXPECT_EQ(failure_at(dir_.file(QStringLiteral("없는 파일.xls"))), WRONG_EXTENSION);
 }
 
 TEST_F(ReadTableTest, FileThatIsNoWorkbookOrNoFileAtAllFailsWithTheReadersMessage) {
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("호봉,관장\n1호봉,1000\n");
-    file.close();
+    test::write_bytes(path(), "호봉,관장\n1호봉,1000\n");
     EXPECT_EQ(failure(), QStringLiteral("엑셀 파일(.xlsx)로 열 수 없습니다."));
     EXPECT_EQ(failure_at(dir_.file(QStringLiteral("없는 파일.xlsx"))),
               QStringLiteral("파일을 찾을 수 없습니다."));
@@ -535,34 +510,19 @@ void write_grid(const QString& path, int columns, int rows, int name_length) {
         const std::string number = std::to_string(col);
         return std::string(name_length - number.size(), 'j') + number;
     };
+    std::string headings;
     std::string salaries;
     for (int col = 0; col < columns; ++col) {
+        headings += text_cell(test::column_letters(col + 2) + "1", heading(col));
         salaries += "<c><v>1</v></c>";
     }
-    test::ZipPart sheet;
-    sheet.name = "xl/worksheets/sheet1.xml";
-    sheet.generate = [&, next = 0](std::string& piece) mutable {
-        if (next > rows + 1) {
-            return false;
-        }
-        if (next == 0) {
-            piece = "<worksheet xmlns=\"" + test::main_namespace() + "\"><sheetData><row r=\"1\">";
-            for (int col = 0; col < columns; ++col) {
-                piece += "<c r=\"" + test::column_letters(col + 2) + "1\" t=\"inlineStr\"><is><t>" +
-                         heading(col) + "</t></is></c>";
-            }
-            piece += "</row>";
-        } else if (next <= rows) {
-            piece = "<row><c><v>" + std::to_string(next) + "</v></c>" + salaries + "</row>";
-        } else {
-            piece = "</sheetData></worksheet>";
-        }
-        ++next;
-        return true;
-    };
-    auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-    parts.back() = sheet;
-    test::write_zip(path, parts);
+    test::write_one_sheet(path, test::generated_part(
+                                    test::worksheet_start() + row_xml(1, headings), rows,
+                                    [&salaries](std::uint64_t row) {
+                                        return "<row><c><v>" + std::to_string(row + 1) +
+                                               "</v></c>" + salaries + "</row>";
+                                    },
+                                    test::worksheet_end()));
 }
 
 TEST_F(ReadTableTest, TableOfAMillionValuesIsReadAndOneMoreIsRefused) {

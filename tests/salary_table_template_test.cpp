@@ -8,13 +8,16 @@
 #include <set>
 
 #include "app/salary_table.h"
-#include "tests/salary_table_support_test.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/named_row.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xlsx_builder.h"
 
 namespace hobong {
 namespace {
 
-using test::read_part;
+using test::read_zip_part;
 using test::TempDir;
 
 const char* const SHEET_PART = "xl/worksheets/sheet1.xml";
@@ -34,7 +37,7 @@ QStringList matches(const std::string& xml, const QString& pattern) {
 
 // The template with every salary cell filled: row r, column c holds r * 1000 + c.
 void fill_every_salary(const QString& path) {
-    std::string xml = read_part(path, SHEET_PART);
+    std::string xml = read_zip_part(path, SHEET_PART);
     for (int row = 2; row <= MAX_STEP + 1; ++row) {
         const std::size_t start = xml.find("<row r=\"" + std::to_string(row) + "\"");
         ASSERT_NE(start, std::string::npos) << "row " << row;
@@ -45,14 +48,14 @@ void fill_every_salary(const QString& path) {
         }
         xml.insert(xml.find("</row>", start), cells);
     }
-    test::replace_part(path, SHEET_PART, xml);
+    test::replace_zip_parts(path, {{SHEET_PART, xml}});
 }
 
 TEST(Template, StoresOneSheetNamedForTheTable) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("양식.xlsx"));
     make_template(path);
-    const QStringList sheets = matches(read_part(path, "xl/workbook.xml"), "<sheet [^>]*>");
+    const QStringList sheets = matches(read_zip_part(path, "xl/workbook.xml"), "<sheet [^>]*>");
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_TRUE(sheets[0].contains(QStringLiteral("name=\"직종별 호봉표\"")))
         << sheets[0].toStdString();
@@ -62,7 +65,7 @@ TEST(Template, StoresFortyOneTextCellsWithoutStyle) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("양식.xlsx"));
     make_template(path);
-    const std::string xml = read_part(path, SHEET_PART);
+    const std::string xml = read_zip_part(path, SHEET_PART);
     std::set<QString> expected_refs;
     for (int col = 1; col <= 10; ++col) {
         expected_refs.insert(cell_ref(1, col));
@@ -85,7 +88,7 @@ TEST(Template, StoresColumnWidthsOfExactly12And16) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("양식.xlsx"));
     make_template(path);
-    const QStringList cols = matches(read_part(path, SHEET_PART), "<col [^>]*>");
+    const QStringList cols = matches(read_zip_part(path, SHEET_PART), "<col [^>]*>");
     ASSERT_EQ(cols.size(), 2) << cols.join(' ').toStdString();
     EXPECT_TRUE(cols[0].contains(QStringLiteral("min=\"1\" max=\"1\" width=\"12\"")))
         << cols[0].toStdString();
@@ -155,30 +158,20 @@ TEST(Template, KeepsAPathWithoutExtension) {
 TEST(Template, ReplacesAnExistingFile) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("양식.xlsx"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(100000, 'x'));
-    old.close();
+    test::write_bytes(path, QByteArray(100000, 'x'));
     make_template(path);
     EXPECT_EQ(xlsx::Workbook(path).sheets().size(), 1u);
 }
 
-struct UnwritableCase {
-    const char* name;
+struct UnwritableCase : test::NamedRow {
     const char* relative_path;  // inside the test's folder; "" is the folder itself
 };
-
-void PrintTo(const UnwritableCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TemplateUnwritable : public testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(TemplateUnwritable, FailsWithAReadableDescription) {
     TempDir dir;
-    QFile plain(dir.file(QStringLiteral("plain.txt")));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.close();
+    test::write_bytes(dir.file(QStringLiteral("plain.txt")), {});
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QString relative = QString::fromUtf8(GetParam().relative_path);
     const QString path = relative.isEmpty() ? dir.path() : dir.file(relative);
@@ -196,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TemplateUnwritable,
                          testing::Values(UnwritableCase{"MissingFolder", "없는 폴더/양식.xlsx"},
                                          UnwritableCase{"PathIsAFolder", ""},
                                          UnwritableCase{"FolderIsAFile", "plain.txt/양식.xlsx"}),
-                         test::CaseName());
+                         test::row_name);
 
 }  // namespace
 }  // namespace hobong

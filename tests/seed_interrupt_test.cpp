@@ -10,8 +10,9 @@
 #include <random>
 
 #include "app/db.h"
-#include "tests/robustness_fixtures.h"
 #include "tests/store_worker_process.h"
+#include "tests/support/robustness_fixtures.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong::test {
@@ -30,7 +31,7 @@ void make_seed(const QString& path, int megabytes) {
         db.add_employee({QStringLiteral("박둘"), QStringLiteral("직종2"), 9, 2021, 1, 7});
         db.save_salary_table({{{QStringLiteral("직종1"), 1}, 2'000'000}});
     }
-    SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database raw = test::other_connection(path);
     raw.exec("CREATE TABLE filler (data BLOB)");
     SQLite::Transaction transaction(raw);
     SQLite::Statement insert(raw, "INSERT INTO filler (data) VALUES (randomblob(?))");

@@ -8,7 +8,7 @@
 
 #include "app/db.h"
 #include "app/store_error.h"
-#include "tests/named_row.h"
+#include "tests/support/named_row.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong {

@@ -8,9 +8,9 @@
 #include <random>
 
 #include "app/db.h"
-#include "tests/robustness_fixtures.h"
-#include "tests/store_fixtures.h"
 #include "tests/store_worker_process.h"
+#include "tests/support/robustness_fixtures.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong::test {

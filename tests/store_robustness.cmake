@@ -7,19 +7,15 @@ if(NOT UNIX)
     return()
 endif()
 
-add_library(hobong_robustness_fixtures STATIC robustness_fixtures.cpp)
-target_link_libraries(hobong_robustness_fixtures PUBLIC hobong_core PRIVATE hobong_warnings)
-
 add_executable(hobong_store_worker store_worker.cpp)
-target_link_libraries(hobong_store_worker PRIVATE hobong_robustness_fixtures hobong_warnings)
+target_link_libraries(hobong_store_worker PRIVATE hobong_test_support hobong_warnings)
 
 add_library(hobong_store_worker_process STATIC store_worker_process.cpp)
-target_link_libraries(hobong_store_worker_process PUBLIC hobong_robustness_fixtures Qt6::Core
-                                                  PRIVATE hobong_warnings)
+target_link_libraries(hobong_store_worker_process PUBLIC hobong_core PRIVATE hobong_warnings)
 target_compile_definitions(hobong_store_worker_process
     PRIVATE HOBONG_STORE_WORKER="$<TARGET_FILE:hobong_store_worker>")
 add_dependencies(hobong_store_worker_process hobong_store_worker)
 
 foreach(test store_kill_test store_two_process_test seed_interrupt_test)
-    hobong_test(${test} SOURCES ${test}.cpp store_fixtures.cpp LIBS hobong_store_worker_process)
+    hobong_test(${test} SOURCES ${test}.cpp LIBS hobong_store_worker_process)
 endforeach()

@@ -9,9 +9,10 @@
 #include <future>
 
 #include "app/db.h"
-#include "tests/robustness_fixtures.h"
-#include "tests/store_fixtures.h"
 #include "tests/store_worker_process.h"
+#include "tests/support/named_row.h"
+#include "tests/support/robustness_fixtures.h"
+#include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong::test {
@@ -40,14 +41,9 @@ const QString STAFF_NAME = QStringLiteral("김하나");
 // Made before any test runs, so that the timed change is the store's work only.
 const SalaryData REPLACEMENT = churn_table(1);
 
-struct BlockedChange {
-    const char* name;
+struct BlockedChange : test::NamedRow {
     std::function<void(Database&)> change;
 };
-
-void PrintTo(const BlockedChange& change, std::ostream* out) {
-    *out << change.name;
-}
 
 class StoreTwoProcesses : public testing::TestWithParam<BlockedChange> {};
 
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   }},
                     BlockedChange{"save_salary_table",
                                   [](Database& db) { db.save_salary_table(REPLACEMENT); }}),
-    [](const testing::TestParamInfo<BlockedChange>& info) { return std::string(info.param.name); });
+    test::row_name);
 
 }  // namespace
 }  // namespace hobong::test

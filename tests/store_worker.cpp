@@ -24,7 +24,8 @@
 #include <vector>
 
 #include "app/db.h"
-#include "tests/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
+#include "tests/support/store_fixtures.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void wait_for_end_of_input(long long milliseconds) {
 // and then prints what it sees in the store.
 int hold_lock(const Arguments& args) {
     const QString path = path_argument(args.at(0));
-    SQLite::Database connection(path.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database connection = hobong::test::other_connection(path);
     connection.exec("BEGIN IMMEDIATE");
     SQLite::Statement insert(connection,
                              "INSERT INTO employee (name, job, raise_month, base_year, base_month, "

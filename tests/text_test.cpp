@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/named_row.h"
+#include "tests/support/named_row.h"
 
 namespace hobong {
 namespace {

@@ -4,15 +4,13 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 find_package(X11 REQUIRED)
 
-hobong_test(ui_toolkit_test
+hobong_test(ui_toolkit_test WIDGETS
     SOURCES ui_toolkit_test.cpp ui_display_test.cpp ui_guard_test.cpp ui_startup_test.cpp
-            ui_support.cpp
-    LIBS hobong_ui Qt6::Test PkgConfig::XLSXWRITER)
+    LIBS hobong_ui Qt6::Test)
 
-hobong_test(ui_window_test
+hobong_test(ui_window_test WIDGETS
     SOURCES ui_app_test.cpp ui_salary_table_test.cpp ui_query_test.cpp ui_employee_test.cpp
-            ui_support.cpp
-    LIBS hobong_ui Qt6::Test PkgConfig::XLSXWRITER SQLiteCpp)
+    LIBS hobong_ui Qt6::Test)
 
 # The program as it is shipped: carries the seed store, runs beside its files.
 add_executable(hobong_packaged ${PROJECT_SOURCE_DIR}/main.cpp)

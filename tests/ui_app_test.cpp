@@ -7,7 +7,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -21,7 +20,10 @@
 #include "app/ui/query_section.h"
 #include "app/ui/record_list.h"
 #include "app/ui/salary_table_tab.h"
-#include "tests/ui_support.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/store_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/widgets.h"
 
 namespace hobong {
 namespace {
@@ -208,8 +210,7 @@ TEST_F(AppTest, EveryInputIsNamedByTheLabelBeforeIt) {
 }
 
 TEST_F(AppTest, BuildingFailsWhenTheStoreFails) {
-    SQLite::Database other(dir.file(QStringLiteral("pay_data.db")).toStdString(),
-                           SQLite::OPEN_READWRITE);
+    SQLite::Database other = test::other_connection(dir.file(QStringLiteral("pay_data.db")));
     other.exec("DROP TABLE employee");
     EXPECT_THROW({ App app(*db, dialogs); }, StoreError);
 }
@@ -218,11 +219,9 @@ TEST(LoadIcon, GivesNothingForAMissingOrUnreadableFile) {
     const test::TempDir dir;
     EXPECT_FALSE(load_icon(dir.file(QStringLiteral("icon.png"))));
 
-    QFile broken(dir.file(QStringLiteral("broken.png")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("\x89PNG\r\n\x1a\n but nothing after the signature");
-    broken.close();
-    EXPECT_FALSE(load_icon(broken.fileName()));
+    const QString broken = dir.file(QStringLiteral("broken.png"));
+    test::write_bytes(broken, "\x89PNG\r\n\x1a\n but nothing after the signature");
+    EXPECT_FALSE(load_icon(broken));
 
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);

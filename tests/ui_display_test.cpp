@@ -5,20 +5,16 @@
 #include <limits>
 
 #include "app/ui/display.h"
-#include "tests/ui_support.h"
+#include "tests/support/named_row.h"
+#include "tests/support/qt_printers.h"
 
 namespace hobong {
 namespace {
 
-struct WonCase {
-    const char* name;
+struct WonCase : test::NamedRow {
     std::optional<std::int64_t> value;
     QString expected;
 };
-
-void PrintTo(const WonCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Won : public ::testing::TestWithParam<WonCase> {};
 
@@ -35,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WonCase{"NegativeThreeDigits", -123, "-123원"},
                       WonCase{"Lowest", std::numeric_limits<std::int64_t>::min(),
                               "-9,223,372,036,854,775,808원"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::row_name);
 
 EmployeeRecord employee(std::int64_t id, const QString& name, const QString& job) {
     return EmployeeRecord{{name, job, 3, 2020, 3, 1}, id};

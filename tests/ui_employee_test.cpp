@@ -14,7 +14,11 @@
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
 #include "app/ui/salary_table_tab.h"
-#include "tests/ui_support.h"
+#include "tests/support/cerr_capture.h"
+#include "tests/support/named_row.h"
+#include "tests/support/store_fixtures.h"
+#include "tests/support/widgets.h"
+#include "tests/support/xlsx_writer.h"
 
 namespace hobong {
 namespace {
@@ -24,8 +28,8 @@ using test::click_row;
 using test::DialogCall;
 using test::pick;
 using test::rows;
+using test::Rows;
 using test::type_into;
-using Rows = std::vector<QStringList>;
 
 const QString kNumbers = QStringLiteral("승급월·현재 연월·현재 호봉을 숫자로 입력하세요.");
 
@@ -95,15 +99,10 @@ TEST_F(EmployeeTest, AddRightAfterStartAsksForTheName) {
     EXPECT_EQ(dialogs.calls, (std::vector<DialogCall>{notice("이름을 입력하세요.")}));
 }
 
-struct RefusedCase {
-    const char* name;
+struct RefusedCase : test::NamedRow {
     Form form;
     QString message;
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class EmployeeFormRefuses : public EmployeeTest,
                             public ::testing::WithParamInterface<RefusedCase> {};
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"YearWithAComma", {"홍길동", "관장", "3", "2,024", "3", "1"}, kNumbers},
         RefusedCase{"StepWithInnerBlank", {"홍길동", "관장", "3", "2024", "3", "1 2"}, kNumbers},
         RefusedCase{"StepEmpty", {"홍길동", "관장", "3", "2024", "3", ""}, kNumbers}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::row_name);
 
 // Such a number reads as a whole number, so the form lets it through and the
 // store refuses it: nothing stored, nothing shown, the form as typed.
@@ -319,7 +318,7 @@ TEST_F(EmployeeTest, StoreFailureEndsTheCommandAndTheNextOneWorks) {
     fill({"홍길동", "관장", "3", "2024", "3", "1"});
     const Form typed = shown();
     {
-        SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Database other = test::other_connection(db->path());
         other.exec("BEGIN EXCLUSIVE");
         test::CerrCapture cerr;
         click(e().add_button);  // waits for the lock, then fails

@@ -8,7 +8,8 @@
 
 #include "app/store_error.h"
 #include "app/ui/command_guard.h"
-#include "tests/ui_support.h"
+#include "tests/support/cerr_capture.h"
+#include "tests/support/widgets.h"
 
 namespace hobong {
 namespace {

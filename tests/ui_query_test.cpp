@@ -21,7 +21,11 @@
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
 #include "app/ui/salary_table_tab.h"
-#include "tests/ui_support.h"
+#include "tests/support/cerr_capture.h"
+#include "tests/support/named_row.h"
+#include "tests/support/store_fixtures.h"
+#include "tests/support/widgets.h"
+#include "tests/support/xlsx_writer.h"
 
 namespace hobong {
 namespace {
@@ -29,8 +33,8 @@ namespace {
 using test::click;
 using test::pick;
 using test::rows;
+using test::Rows;
 using test::type_into;
-using Rows = std::vector<QStringList>;
 
 const QString kUploadFirst = QStringLiteral("먼저 아래 [급여테이블]에서 엑셀을 업로드하세요.");
 const QString kKim = QStringLiteral("김하늘 (관장)");
@@ -227,7 +231,7 @@ TEST_F(QueryTest, SalaryLeftAsTextByAnotherProgramEndsTheLookUpInsteadOfShowingZ
     store_table();
     store_kim();
     open_window();
-    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database other = test::other_connection(db->path());
     other.exec("UPDATE salary SET salary = '2,021,000원' WHERE job = '관장' AND step = 21");
     test::CerrCapture cerr;
     look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
@@ -320,14 +324,9 @@ TEST_F(QueryTest, HintLineKeepsItsHeightWithAndWithoutAMessage) {
 }
 
 // One way of pressing a mode button.
-struct PressCase {
-    const char* name;
+struct PressCase : test::NamedRow {
     std::function<void(QAbstractButton*)> press;
 };
-
-void PrintTo(const PressCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 void accessible_action(QAbstractButton* button, const QString& action) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
@@ -375,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](QAbstractButton* b) {
                                     accessible_action(b, QAccessibleActionInterface::pressAction());
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::row_name);
 
 TEST_F(QueryTest, ArrowKeyOnTheModeBarSwitchesTheMode) {
     open_window();

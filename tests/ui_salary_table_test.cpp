@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/Database.h>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +11,11 @@
 #include "app/ui/app.h"
 #include "app/ui/salary_table_tab.h"
 #include "app/xlsx/reader.h"
-#include "tests/ui_support.h"
+#include "tests/support/cerr_capture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/store_fixtures.h"
+#include "tests/support/widgets.h"
+#include "tests/support/xlsx_writer.h"
 
 namespace hobong {
 namespace {
@@ -167,10 +170,7 @@ TEST_F(SalaryTableTabTest, UnfilledTemplateIsRefusedBeforeAnyQuestion) {
 TEST_F(SalaryTableTabTest, FileThatIsNoWorkbookShowsTheReadersDescription) {
     open_window();
     const QString path = dir.file(QStringLiteral("메모.xlsx"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("just some text");
-    file.close();
+    test::write_bytes(path, "just some text");
     dialogs.paths.push_back(path);
     test::CerrCapture cerr;
     test::click(test::button(&tab(), QStringLiteral("엑셀 업로드")));
@@ -184,7 +184,7 @@ TEST_F(SalaryTableTabTest, FileThatIsNoWorkbookShowsTheReadersDescription) {
 
 TEST_F(SalaryTableTabTest, StoreFailureEndsTheUploadAtTheFailingStep) {
     open_window();
-    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database other = test::other_connection(db->path());
     other.exec("DROP TABLE salary_file");
     test::CerrCapture cerr;
     upload(QStringLiteral("표.xlsx"), test::full_table(2), 2);
@@ -233,7 +233,7 @@ TEST_F(SalaryTableTabTest, NoDialogIsShownUnderTheBusyCursorAndNoneIsLeftAfterAC
     ASSERT_EQ(dialogs.calls.back().title, QStringLiteral("읽기 오류"));
     expect_no_busy_cursor("upload that cannot be read");
 
-    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database other = test::other_connection(db->path());
     other.exec("DROP TABLE salary_file");
     test::CerrCapture cerr;
     dialogs.answers.push_back(true);
@@ -246,7 +246,7 @@ TEST_F(SalaryTableTabTest, UploadWhoseNameCannotBeStoredKeepsTheOldTableUnderIts
     db->save_salary_table(test::full_table(2));
     db->set_salary_file(QStringLiteral("이전.xlsx"));
     open_window();
-    SQLite::Database other(db->path().toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database other = test::other_connection(db->path());
     other.exec(
         "CREATE TRIGGER refuse_name BEFORE INSERT ON salary_file "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");

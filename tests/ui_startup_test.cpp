@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRegularExpression>
 #include <functional>
 #include <new>
@@ -10,24 +9,21 @@
 #include "app/db.h"
 #include "app/store_error.h"
 #include "app/ui/startup_failure.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/named_row.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/temp_dir.h"
-#include "tests/ui_support.h"
 
 namespace hobong {
 namespace {
 
 using ::testing::HasSubstr;
 
-struct StartCase {
-    const char* name;
+struct StartCase : test::NamedRow {
     // Fails the start for a data file at the given path.
     std::function<void(const test::TempDir& dir, const QString& data_file)> fail;
     QString advice;  // a part of what the box advises
 };
-
-void PrintTo(const StartCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class StartupFailure : public ::testing::TestWithParam<StartCase> {};
 
@@ -52,18 +48,12 @@ TEST_P(StartupFailure, NamesTheDataFileAndWhatToDoInKorean) {
         << text.toStdString();
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Causes, StartupFailure,
     ::testing::Values(
         StartCase{"FileThatIsNoDatabase",
                   [](const test::TempDir&, const QString& data_file) {
-                      write_file(data_file, "not a database");
+                      test::write_bytes(data_file, "not a database");
                       Database store(data_file);
                   },
                   QStringLiteral("이 프로그램의 데이터 파일이 아니거나 손상되었습니다")},
@@ -74,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("이 폴더에 쓸 수 없어")},
         StartCase{"SeedThatCannotBeCopied",
                   [](const test::TempDir& dir, const QString& data_file) {
-                      write_file(data_file, "");
+                      test::write_bytes(data_file, "");
                       ensure_db_seeded(dir.file(QStringLiteral("missing/pay_data.db")), data_file);
                   },
                   QStringLiteral("이 폴더에 쓸 수 없어")},
@@ -91,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"AnythingElse",
                   [](const test::TempDir&, const QString&) { throw std::bad_alloc(); },
                   QStringLiteral("데이터 파일을 열지 못했습니다")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::row_name);
 
 }  // namespace
 }  // namespace hobong

@@ -24,7 +24,8 @@
 #include "app/ui/natural_share_layout.h"
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
-#include "tests/ui_support.h"
+#include "tests/support/named_row.h"
+#include "tests/support/widgets.h"
 
 namespace hobong {
 namespace {
@@ -32,16 +33,11 @@ namespace {
 using test::pick;
 using test::type_into;
 
-struct ArrowCase {
-    const char* name;
+struct ArrowCase : test::NamedRow {
     QString start;
     Qt::Key key;
     QString expected;
 };
-
-void PrintTo(const ArrowCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RangeSpinBoxArrows : public ::testing::TestWithParam<ArrowCase> {};
 
@@ -66,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"PageUpFromAboveTheRange", "2150", Qt::Key_PageUp, "2100"},
                       ArrowCase{"UpFromFullWidthDigits", "２０２６", Qt::Key_Up, "2027"},
                       ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::row_name);
 
 // Collects the parts of a widget that are painted.
 class PaintedRegion : public QObject {
@@ -188,16 +184,11 @@ TEST(ChoiceBox, LetsTheUserPickButNotType) {
 const QStringList JOBS{QStringLiteral("관장"), QStringLiteral("관리직"),
                        QStringLiteral("사무국장")};
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : test::NamedRow {
     std::function<void(ChoiceBox&)> keys;
     bool opens;
     QString shown;  // when it does not open
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ChoiceBoxKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -239,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false, QStringLiteral("관장")},
         KeyCase{"EndGoesToTheLast", [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_End); }, false,
                 QStringLiteral("사무국장")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::row_name);
 
 TEST(ChoiceBox, LooksLikeAPlainDropDownAlsoWithATextThatIsNoChoice) {
     ChoiceBox chosen({QStringLiteral("원장")});

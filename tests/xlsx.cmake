@@ -1,7 +1,4 @@
 # Tests of the xlsx units.
-# The fixture builder writes its ZIP files with libzip.
-target_link_libraries(hobong_test_support PRIVATE PkgConfig::LIBZIP)
-
 foreach(unit format values cells faults streaming)
     hobong_test(xlsx_${unit}_test SOURCES xlsx_${unit}_test.cpp)
 endforeach()

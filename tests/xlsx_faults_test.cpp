@@ -13,6 +13,7 @@
 #include <QFile>
 #include <functional>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -61,19 +62,10 @@ class FaultsTest : public ::testing::Test {
 protected:
     QString path() const { return dir_.file("book.xlsx"); }
 
-    void write_bytes(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void write_bytes(const QByteArray& bytes) const { test::write_bytes(path(), bytes); }
 
     // A one-sheet workbook whose sheet part is given whole.
-    void write_sheet(test::ZipPart sheet) const {
-        auto parts = test::workbook_parts({{{"Sheet1", ""}}});
-        sheet.name = "xl/worksheets/sheet1.xml";
-        parts.back() = sheet;
-        test::write_zip(path(), parts);
-    }
+    void write_sheet(test::ZipPart sheet) const { test::write_one_sheet(path(), sheet); }
 
     test::TempDir dir_;
 };
@@ -114,13 +106,9 @@ TEST_F(FaultsTest, DamagedPartDataIsCorrupt) {
         digits += std::to_string(x % 10);
     }
     write_sheet({"", worksheet_xml("<!--" + digits + "-->")});
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = test::read_bytes(path());
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    test::write_bytes(path(), bytes);
     EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(), CORRUPT);
 }
 
@@ -220,15 +208,11 @@ TEST_F(FaultsTest, HighlyCompressedSheetIsStreamedWithoutHoldingIt) {
 // A one-sheet workbook whose shared strings part is `strings`.
 std::vector<test::ZipPart> parts_with_shared_strings(test::ZipPart strings) {
     test::WorkbookFixture fixture(
-        {{"Sheet1", worksheet_xml(row_xml(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}});
+        {{"Sheet1", worksheet_xml(row_xml(1, test::shared_string_cell("A1", 0)))}});
     fixture.shared_strings = "<sst/>";  // replaced, but named in the relationships
     auto parts = test::workbook_parts(fixture);
     strings.name = "xl/sharedStrings.xml";
-    for (auto& part : parts) {
-        if (part.name == strings.name) {
-            part = strings;
-        }
-    }
+    test::part_named(parts, strings.name) = strings;
     return parts;
 }
 
@@ -293,10 +277,8 @@ protected:
         fixture.shared_strings = test::shared_strings_xml({"<t>a</t>"});
         fixture.styles = test::styles_xml({}, {0});
         auto parts = test::workbook_parts(fixture);
-        const auto part = std::find_if(parts.begin(), parts.end(),
-                                       [&](const test::ZipPart& p) { return p.name == name; });
-        EXPECT_NE(part, parts.end()) << name;
-        part->content = padded(part->content, bytes);
+        test::ZipPart& part = test::part_named(parts, name);
+        part.content = padded(part.content, bytes);
         test::write_zip(path(), parts);
         try {
             Workbook(path(), {LIMIT, LIMIT, LIMIT}).read_cells(0, [](auto, auto, const CellValue&) {
@@ -348,17 +330,9 @@ class SharedStringsBoundsTest : public FaultsTest {
 protected:
     // A workbook whose shared strings are `count` entries made by entry(i).
     QString read_strings(std::uint64_t count, std::function<std::string(std::uint64_t)> entry) {
-        test::ZipPart strings;
-        strings.generate = [count, entry, next = std::uint64_t{0}](std::string& piece) mutable {
-            if (next > count + 1) {
-                return false;
-            }
-            piece = next == 0       ? "<sst xmlns=\"" + test::main_namespace() + "\">"
-                    : next <= count ? "<si>" + entry(next - 1) + "</si>"
-                                    : std::string("</sst>");
-            ++next;
-            return true;
-        };
+        const test::ZipPart strings = test::generated_part(
+            "<sst xmlns=\"" + test::main_namespace() + "\">", count,
+            [entry](std::uint64_t i) { return "<si>" + entry(i) + "</si>"; }, "</sst>");
         test::write_zip(path(), parts_with_shared_strings(strings));
         try {
             Workbook{path()};

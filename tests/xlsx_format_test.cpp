@@ -2,20 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "app/xlsx/reader.h"
+#include "tests/support/named_row.h"
 
 namespace hobong::xlsx {
 namespace {
 
-struct FormatCase {
-    const char* name;
+struct FormatCase : test::NamedRow {
     int builtin_id;
     const char* code;
     FormatClass expected;
 };
-
-void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ClassifyFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -80,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"code_builtin_id_with_number_code", 14, "0.00", Number},
         FormatCase{"code_unclosed_quote", 164, "0\"yyyy", Number},
         FormatCase{"code_unclosed_bracket", 164, "0[h", Number}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    test::row_name);
 
 }  // namespace
 }  // namespace hobong::xlsx

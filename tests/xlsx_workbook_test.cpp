@@ -25,15 +25,6 @@ protected:
         return test::workbook_parts({{{"Sheet1", worksheet_xml(sheet_data)}}});
     }
 
-    static test::ZipPart& part(std::vector<test::ZipPart>& parts, const std::string& name) {
-        for (auto& p : parts) {
-            if (p.name == name) {
-                return p;
-            }
-        }
-        throw std::logic_error("no part " + name);
-    }
-
     test::TempDir dir_;
 };
 
@@ -79,11 +70,11 @@ TEST_F(WorkbookTest, StrictNamespacesAreRead) {
 TEST_F(WorkbookTest, PrefixedElementsAreMatchedByNamespace) {
     auto parts = test::workbook_parts({{{"Sheet1", ""}}});
     const std::string ns = test::main_namespace();
-    part(parts, "xl/workbook.xml").content =
+    test::part_named(parts, "xl/workbook.xml").content =
         "<x:workbook xmlns:x=\"" + ns +
         "\" xmlns:rel=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
         "<x:sheets><x:sheet name=\"P\" sheetId=\"1\" rel:id=\"rId1\"/></x:sheets></x:workbook>";
-    part(parts, "xl/worksheets/sheet1.xml").content =
+    test::part_named(parts, "xl/worksheets/sheet1.xml").content =
         "<x:worksheet xmlns:x=\"" + ns +
         "\"><x:sheetData><x:row r=\"2\"><x:c r=\"A2\" t=\"inlineStr\"><x:is><x:t>p</x:t></x:is>"
         "</x:c></x:row></x:sheetData></x:worksheet>";
@@ -116,8 +107,8 @@ TEST_F(WorkbookTest, WorkbookPropertiesInsideExtensionsDoNotResetTheDateSystem) 
 
 TEST_F(WorkbookTest, PartNamesAreFoundWithBackslashesAndAnyLetterCase) {
     auto parts = one_sheet_parts(row_xml(1, number_cell("A1", "9")));
-    part(parts, "xl/worksheets/sheet1.xml").name = "XL/Worksheets/Sheet1.XML";
-    auto& relationships = part(parts, "xl/_rels/workbook.xml.rels");
+    test::part_named(parts, "xl/worksheets/sheet1.xml").name = "XL/Worksheets/Sheet1.XML";
+    auto& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels");
     const auto at = relationships.content.find("worksheets/sheet1.xml");
     ASSERT_NE(at, std::string::npos);
     relationships.content.replace(at, 21, "worksheets\\sheet1.xml");
@@ -130,7 +121,7 @@ TEST_F(WorkbookTest, PartNamesAreFoundWithBackslashesAndAnyLetterCase) {
 
 TEST_F(WorkbookTest, AbsoluteRelationshipTargetsAreFound) {
     auto parts = one_sheet_parts(row_xml(1, number_cell("A1", "4")));
-    auto& relationships = part(parts, "xl/_rels/workbook.xml.rels");
+    auto& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels");
     const auto at = relationships.content.find("\"worksheets/sheet1.xml\"");
     ASSERT_NE(at, std::string::npos);
     relationships.content.replace(at + 1, 0, "/xl/");
@@ -144,7 +135,7 @@ TEST_F(WorkbookTest, XmlInUtf16IsRead) {
     utf8.replace(utf8.find("UTF-8"), 5, "UTF-16");
     const QString xml = QString::fromStdString(utf8);
     std::string utf16(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
-    part(parts, "xl/worksheets/sheet1.xml").content = "\xFF\xFE" + utf16;
+    test::part_named(parts, "xl/worksheets/sheet1.xml").content = "\xFF\xFE" + utf16;
     test::write_zip(path(), parts);
     const auto sheet = test::read_sheet(path());
     ASSERT_EQ(sheet.cells.size(), 1u);

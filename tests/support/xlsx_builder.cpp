@@ -167,7 +167,7 @@ private:
     throw std::runtime_error(message);
 }
 
-void add_part(zip_t* archive, const ZipPart& part,
+void add_part(zip_t* archive, zip_flags_t add_flags, const ZipPart& part,
               std::vector<std::unique_ptr<PartSource>>& sources) {
     const bool streamed = part.run_length != 0 || part.generate;
     zip_source_t* source = nullptr;
@@ -180,7 +180,8 @@ void add_part(zip_t* archive, const ZipPart& part,
     if (!source) {
         fail(archive, part.name);
     }
-    const zip_int64_t index = zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(archive, part.name.c_str(), source, add_flags | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         fail(archive, part.name);
@@ -197,6 +198,11 @@ void add_part(zip_t* archive, const ZipPart& part,
     }
 }
 
+// The s attribute of a cell: none for the default style 0.
+std::string style_attribute(int style) {
+    return style ? " s=\"" + std::to_string(style) + "\"" : "";
+}
+
 std::string relationship(const std::string& id, const std::string& type,
                          const std::string& target) {
     return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
@@ -207,21 +213,48 @@ std::string relationships_xml(const std::string& entries) {
            PACKAGE_RELATIONSHIPS + "\">" + entries + "</Relationships>";
 }
 
-}  // namespace
-
-void write_zip(const QString& path, const std::vector<ZipPart>& parts) {
+// Opens the ZIP at path and adds the parts, with libzip's flags for each.
+void add_parts(const QString& path, int open_flags, zip_flags_t add_flags,
+               const std::vector<ZipPart>& parts) {
     int code = 0;
-    zip_t* archive = zip_open(library_path(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive = zip_open(library_path(path).c_str(), open_flags, &code);
     if (!archive) {
-        throw std::runtime_error("cannot create " + path.toStdString());
+        throw std::runtime_error("cannot open " + path.toStdString() + " (libzip error " +
+                                 std::to_string(code) + ")");
     }
     std::vector<std::unique_ptr<PartSource>> sources;  // alive until zip_close
     for (const auto& part : parts) {
-        add_part(archive, part, sources);
+        add_part(archive, add_flags, part, sources);
     }
     if (zip_close(archive) != 0) {
         fail(archive, path.toStdString());
     }
+}
+
+}  // namespace
+
+void write_zip(const QString& path, const std::vector<ZipPart>& parts) {
+    add_parts(path, ZIP_CREATE | ZIP_TRUNCATE, 0, parts);
+}
+
+void replace_zip_parts(const QString& path, const std::vector<ZipPart>& parts) {
+    add_parts(path, 0, ZIP_FL_OVERWRITE, parts);
+}
+
+ZipPart generated_part(std::string prologue, std::uint64_t count,
+                       std::function<std::string(std::uint64_t)> piece, std::string epilogue) {
+    ZipPart part;
+    part.generate = [prologue = std::move(prologue), epilogue = std::move(epilogue),
+                     piece = std::move(piece), count,
+                     next = std::uint64_t{0}](std::string& out) mutable {
+        if (next > count + 1) {
+            return false;
+        }
+        out = next == 0 ? prologue : next <= count ? piece(next - 1) : epilogue;
+        ++next;
+        return true;
+    };
+    return part;
 }
 
 namespace {
@@ -357,13 +390,37 @@ std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture) {
     return parts;
 }
 
+ZipPart& part_named(std::vector<ZipPart>& parts, const std::string& name) {
+    const auto found = std::find_if(parts.begin(), parts.end(),
+                                    [&](const ZipPart& part) { return part.name == name; });
+    if (found == parts.end()) {
+        throw std::runtime_error("no part " + name);
+    }
+    return *found;
+}
+
 void write_workbook(const QString& path, const WorkbookFixture& fixture) {
     write_zip(path, workbook_parts(fixture));
 }
 
+void write_one_sheet(const QString& path, ZipPart sheet) {
+    std::vector<ZipPart> parts = workbook_parts({{{"Sheet1", ""}}});
+    sheet.name = parts.back().name;  // the sheet's part comes last
+    parts.back() = std::move(sheet);
+    write_zip(path, parts);
+}
+
 std::string worksheet_xml(const std::string& sheet_data, bool strict) {
+    return worksheet_start(strict) + sheet_data + worksheet_end();
+}
+
+std::string worksheet_start(bool strict) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" +
-           main_namespace(strict) + "\"><sheetData>" + sheet_data + "</sheetData></worksheet>";
+           main_namespace(strict) + "\"><sheetData>";
+}
+
+std::string worksheet_end() {
+    return "</sheetData></worksheet>";
 }
 
 std::string shared_strings_xml(const std::vector<std::string>& entries) {
@@ -397,8 +454,12 @@ std::string text_cell(const std::string& reference, const std::string& text) {
 }
 
 std::string number_cell(const std::string& reference, const std::string& number, int style) {
-    return "<c r=\"" + reference + "\"" + (style ? " s=\"" + std::to_string(style) + "\"" : "") +
-           "><v>" + number + "</v></c>";
+    return "<c r=\"" + reference + "\"" + style_attribute(style) + "><v>" + number + "</v></c>";
+}
+
+std::string shared_string_cell(const std::string& reference, int index, int style) {
+    return "<c r=\"" + reference + "\" t=\"s\"" + style_attribute(style) + "><v>" +
+           std::to_string(index) + "</v></c>";
 }
 
 std::string column_letters(std::uint32_t col) {

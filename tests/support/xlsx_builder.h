@@ -1,5 +1,5 @@
-// Builds XLSX fixtures in code: any parts (name and text) written into a ZIP,
-// or a minimal valid workbook around given sheet parts.
+// Builds XLSX fixtures in code: any parts (name and text) written into a ZIP
+// or replaced in one, or a minimal valid workbook around given sheet parts.
 #pragma once
 
 #include <QString>
@@ -35,6 +35,15 @@ struct ZipPart {
 // Writes the parts, deflated and in order, into a new ZIP at path. Throws
 // std::runtime_error when libzip fails.
 void write_zip(const QString& path, const std::vector<ZipPart>& parts);
+// Adds the parts to the ZIP at path, each replacing the entry of its name.
+// Throws std::runtime_error when libzip fails.
+void replace_zip_parts(const QString& path, const std::vector<ZipPart>& parts);
+
+// The content of a part generated while it is written (the caller names
+// the part): the prologue, then `count` pieces made by piece(0), piece(1),
+// ..., then the epilogue.
+ZipPart generated_part(std::string prologue, std::uint64_t count,
+                       std::function<std::string(std::uint64_t)> piece, std::string epilogue);
 
 // The content of the part `name` of the ZIP at path. Throws
 // std::runtime_error when there is none.
@@ -74,13 +83,22 @@ struct WorkbookFixture {
 // Content types, package and workbook relationships, workbook, sheets in
 // xl/worksheets/sheetN.xml, and the optional shared strings and styles.
 std::vector<ZipPart> workbook_parts(const WorkbookFixture& fixture);
+// The part of this name among parts. Throws std::runtime_error when there is
+// none.
+ZipPart& part_named(std::vector<ZipPart>& parts, const std::string& name);
 void write_workbook(const QString& path, const WorkbookFixture& fixture);
+// A workbook of one worksheet, "Sheet1", whose part is `sheet` (named here):
+// for sheets given byte for byte or generated while they are written.
+void write_one_sheet(const QString& path, ZipPart sheet);
 
 // The SpreadsheetML namespace, transitional or strict.
 std::string main_namespace(bool strict = false);
 
 // <worksheet><sheetData>sheet_data</sheetData></worksheet>
 std::string worksheet_xml(const std::string& sheet_data, bool strict = false);
+// What comes before and after sheet_data, for sheets generated row by row.
+std::string worksheet_start(bool strict = false);
+std::string worksheet_end();
 // <sst> with one <si> per entry; each entry is the XML inside its si.
 std::string shared_strings_xml(const std::vector<std::string>& entries);
 
@@ -92,9 +110,11 @@ struct NumberFormat {
 std::string styles_xml(const std::vector<NumberFormat>& custom_formats,
                        const std::vector<int>& cell_format_ids);
 
-// One cell: an inline string (text escaped for XML) or a number as written.
+// One cell: an inline string (text escaped for XML), a number as written, or
+// the shared string of this index.
 std::string text_cell(const std::string& reference, const std::string& text);
 std::string number_cell(const std::string& reference, const std::string& number, int style = 0);
+std::string shared_string_cell(const std::string& reference, int index, int style = 0);
 // "A", "B", ..., "XFD" for columns 1, 2, ..., 16384.
 std::string column_letters(std::uint32_t col);
 // <row r="number">cells</row>

@@ -18,8 +18,10 @@ void XmlEventLog::start(const xlsx::XmlName& name, const xlsx::XmlAttributes& at
                         int depth) {
     flush_text();
     log_ += "start " + describe(name) + " " + std::to_string(depth);
+    // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies
+    // in " " + describe(...) once it is inlined here (-Wrestrict at -O3).
     attributes.for_each([&](const xlsx::XmlName& attribute, std::string_view value) {
-        log_ += " " + describe(attribute) + "=[" + std::string(value) + "]";
+        log_.append(" ").append(describe(attribute)).append("=[").append(value).append("]");
     });
     log_ += "\n";
 }

@@ -1,5 +1,6 @@
 // A row of a test table that prints as its name, in test listings and in
-// failure messages alike.
+// failure messages alike: a case struct derives from NamedRow, and its suite
+// is instantiated with row_name.
 #pragma once
 
 #include <ostream>

@@ -1,6 +1,8 @@
-#include "tests/robustness_fixtures.h"
+#include "tests/support/robustness_fixtures.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+
+#include "tests/support/store_fixtures.h"
 
 namespace hobong::test {
 
@@ -18,10 +20,6 @@ constexpr const char* TABLE_LISTINGS[] = {
     "SELECT * FROM salary_file ORDER BY id",
 };
 
-SQLite::Database open_read_only(const QString& path) {
-    return SQLite::Database(path.toStdString(), SQLite::OPEN_READONLY);
-}
-
 }  // namespace
 
 SalaryData churn_table(int variant) {
@@ -36,12 +34,12 @@ SalaryData churn_table(int variant) {
 }
 
 std::string integrity_check(const QString& path) {
-    SQLite::Database db = open_read_only(path);
+    SQLite::Database db = read_only_connection(path);
     return db.execAndGet("PRAGMA integrity_check").getString();
 }
 
 std::string describe_store(const QString& path) {
-    SQLite::Database db = open_read_only(path);
+    SQLite::Database db = read_only_connection(path);
     std::string text;
     for (const char* listing : TABLE_LISTINGS) {
         SQLite::Statement rows(db, listing);

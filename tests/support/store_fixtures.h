@@ -1,10 +1,10 @@
-// Helpers for the store tests: file bytes, a second connection that works
-// outside Database, and the layout of a table as SQLite reports it.
+// Helpers for the store tests: a second connection that works outside
+// Database, the layout of a table as SQLite reports it, and salary tables.
 #pragma once
 
 #include <SQLiteCpp/Database.h>
-#include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,11 +14,10 @@
 
 namespace hobong::test {
 
-QByteArray read_bytes(const QString& path);
-void write_bytes(const QString& path, const QByteArray& bytes);
-
 // A connection of its own to the store file, as another program would hold.
 SQLite::Database other_connection(const QString& path);
+// A connection that only reads the store file.
+SQLite::Database read_only_connection(const QString& path);
 
 struct ColumnInfo {
     std::string name;
@@ -37,5 +36,9 @@ std::int64_t count_rows(SQLite::Database& db, const std::string& table);
 // Every row of the salary table, read through a read-only connection of its
 // own.
 SalaryData read_salary_rows(const QString& path);
+
+// A whole salary table: every job of JOB_TYPES, steps 1..steps, salary
+// base + 1000 * step.
+SalaryData full_table(int steps, std::int64_t base = 2'000'000);
 
 }  // namespace hobong::test

@@ -1,30 +1,17 @@
-#include "tests/store_fixtures.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/store_fixtures.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <QFile>
+
+#include "app/salary_table.h"
 
 namespace hobong::test {
 
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    return file.readAll();
-}
-
-void write_bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    }
-}
-
 SQLite::Database other_connection(const QString& path) {
     return SQLite::Database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+}
+
+SQLite::Database read_only_connection(const QString& path) {
+    return SQLite::Database(path.toStdString(), SQLite::OPEN_READONLY);
 }
 
 void PrintTo(const ColumnInfo& column, std::ostream* out) {
@@ -58,12 +45,22 @@ std::int64_t count_rows(SQLite::Database& db, const std::string& table) {
 }
 
 SalaryData read_salary_rows(const QString& path) {
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db = read_only_connection(path);
     SQLite::Statement rows(db, "SELECT job, step, salary FROM salary");
     SalaryData table;
     while (rows.executeStep()) {
         const QString job = QString::fromStdString(rows.getColumn("job").getString());
         table[{job, rows.getColumn("step").getInt64()}] = rows.getColumn("salary").getInt64();
+    }
+    return table;
+}
+
+SalaryData full_table(int steps, std::int64_t base) {
+    SalaryData table;
+    for (const QString& job : JOB_TYPES) {
+        for (int step = 1; step <= steps; ++step) {
+            table[{job, step}] = base + 1000 * step;
+        }
     }
     return table;
 }
