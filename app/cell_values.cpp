@@ -5,13 +5,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/salary_table.h"
 #include "app/text.h"
 
 namespace hobong {
 
 namespace {
 
-const QString STEP_WORD = QStringLiteral("호봉");  // in each step label
 const QString WON_SIGN = QStringLiteral("원");
 const QString NO_SALARY_MARK = QStringLiteral("-");
 

@@ -27,6 +27,9 @@ inline const QStringList JOB_TYPES = {
     QStringLiteral("기능직"),
 };
 inline constexpr int MAX_STEP = 31;
+// The word for a pay step: the template's A1 heading and, after the number,
+// each step label ("3호봉").
+inline const QString STEP_WORD = QStringLiteral("호봉");
 
 // Writes the empty template to path, replacing any file there. Throws
 // WorkbookError.

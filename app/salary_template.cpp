@@ -10,8 +10,6 @@ namespace hobong {
 
 namespace {
 
-const QString STEP_WORD = QStringLiteral("호봉");  // the A1 heading, and in each step label
-
 // libxlsxwriter adds its own padding to a width given in characters (12 would
 // be stored as 12.71) but stores a width given in pixels as pixels / 7, the
 // digit width of the default font. Giving pixels keeps the stored widths exact.

@@ -20,7 +20,6 @@ int job_position(const QString& job) {
 }
 
 const QString ARROW = QStringLiteral(" → ");
-const QString STEP = QStringLiteral("호봉");
 
 // Code-point order without converting the texts: UTF-16 keeps that order
 // wherever the first differing code units are no surrogates (the halves of
@@ -103,7 +102,7 @@ QString employee_label(const EmployeeRecord& employee) {
 }
 
 QString step_change(const WholeNumber& before, const WholeNumber& after) {
-    return decimal(before) % STEP % ARROW % decimal(after) % STEP;
+    return decimal(before) % STEP_WORD % ARROW % decimal(after) % STEP_WORD;
 }
 
 QString salary_change(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
