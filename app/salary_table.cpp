@@ -185,13 +185,8 @@ public:
     // A heading came for a column whose salary cells were passed over.
     bool needs_second_pass() const { return needs_second_pass_; }
 
-    std::vector<bool> heading_columns() const {
-        std::vector<bool> columns(is_heading_.size());
-        for (const auto& [col, name] : headings_) {
-            columns[col] = true;
-        }
-        return columns;
-    }
+    // By column: whether it has a job heading.
+    const std::vector<bool>& heading_columns() const { return is_heading_; }
 
     // The job names in column order, duplicates kept.
     QStringList job_names() const {
