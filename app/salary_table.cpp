@@ -356,9 +356,9 @@ SheetTable read_sheet(const QString& path) {
     SheetTable table;
     read_into(workbook, sheet, table);
     if (table.needs_second_pass()) {
-        SheetTable again(table.heading_columns());
-        read_into(workbook, sheet, again);
-        return again;
+        // The first pass's cells are let go before the sheet is read again.
+        table = SheetTable(table.heading_columns());
+        read_into(workbook, sheet, table);
     }
     return table;
 }
