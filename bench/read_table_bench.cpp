@@ -54,12 +54,6 @@ std::uint64_t inflate_sheet(const QString& path) {
     return size;
 }
 
-// Inflates the sheet part and tokenizes it, with no handler behind.
-class NoHandler : public xlsx::XmlHandler {
-public:
-    void start(const xlsx::XmlName&, const xlsx::XmlAttributes&, int) override {}
-};
-
 void count_rows(benchmark::State& state, std::uint32_t rows, std::uint64_t sheet_bytes) {
     state.counters["per_row"] = benchmark::Counter(
         rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -83,13 +77,13 @@ void BM_inflate_sheet(benchmark::State& state) {
     count_rows(state, rows, bytes);
 }
 
+// Inflating and tokenizing the sheet part, with no handler behind.
 void BM_tokenize_sheet(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
     const QString& path = workbook_for(rows, labels_of(state));
     const xlsx::Package package(path);
     for (auto _ : state) {
-        NoHandler handler;
-        package.parse(TABLE_SHEET_PART, xlsx::PartKind::Sheet, handler, xlsx::XmlParser::Streaming);
+        tokenize_sheet(package);
     }
     count_rows(state, rows, inflate_sheet(path));
 }

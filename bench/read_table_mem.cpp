@@ -63,16 +63,8 @@ int read(const QString& path) {
     return 0;
 }
 
-class NoHandler : public hobong::xlsx::XmlHandler {
-public:
-    void start(const hobong::xlsx::XmlName&, const hobong::xlsx::XmlAttributes&, int) override {}
-};
-
 int tokenize(const QString& path) {
-    NoHandler handler;
-    hobong::xlsx::Package(path).parse(hobong::bench::TABLE_SHEET_PART,
-                                      hobong::xlsx::PartKind::Sheet, handler,
-                                      hobong::xlsx::XmlParser::Streaming);
+    hobong::bench::tokenize_sheet(hobong::xlsx::Package(path));
     return 0;
 }
 

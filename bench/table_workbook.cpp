@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/salary_table.h"
+#include "app/xlsx/package.h"
 #include "tests/support/xlsx_builder.h"
 
 namespace hobong::bench {
@@ -15,6 +16,11 @@ namespace hobong::bench {
 namespace {
 
 const char* const SHARED_STRINGS_PART = "xl/sharedStrings.xml";
+
+class NoHandler : public xlsx::XmlHandler {
+public:
+    void start(const xlsx::XmlName&, const xlsx::XmlAttributes&, int) override {}
+};
 
 // Shared strings: 0 is "호봉", 1..9 the job types, then the step labels.
 std::uint32_t step_label_count(std::uint32_t rows, StepLabels labels) {
@@ -99,6 +105,11 @@ bool write_table_workbook(const QString& path, std::uint32_t rows, StepLabels la
         return false;
     }
     return true;
+}
+
+void tokenize_sheet(const xlsx::Package& package) {
+    NoHandler handler;
+    package.parse(TABLE_SHEET_PART, xlsx::PartKind::Sheet, handler, xlsx::XmlParser::Streaming);
 }
 
 }  // namespace hobong::bench

@@ -5,6 +5,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace hobong::xlsx {
+class Package;
+}
+
 namespace hobong::bench {
 
 // Step labels either repeat the 31 steps of the template (the result stays
@@ -17,5 +21,9 @@ inline constexpr const char* TABLE_SHEET_PART = "xl/worksheets/sheet1.xml";
 // Writes a workbook with a heading row and `rows` step rows at path.
 // Returns false, with a reason on standard error, when it cannot.
 bool write_table_workbook(const QString& path, std::uint32_t rows, StepLabels labels);
+
+// Inflates the sheet part of a table workbook and tokenizes it with the
+// streaming tokenizer, with no handler behind: the reader's cost less the table.
+void tokenize_sheet(const xlsx::Package& package);
 
 }  // namespace hobong::bench
