@@ -6,7 +6,7 @@
 // The read prints the inflated size of the sheet part, the peak resident
 // size before and after the read, the peak and its growth during the read
 // over the sheet size, the heap the result holds once the read is done, and
-// the growth of the peak over it.
+// the growth of the peak over it when that heap is positive.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <zip.h>
@@ -55,11 +55,17 @@ int read(const QString& path) {
     const double sheet = static_cast<double>(sheet_bytes);
     std::printf(
         "jobs=%lld values=%zu sheet_bytes=%lld peak_rss_before_kib=%ld peak_rss_kib=%ld "
-        "peak_over_sheet=%.2f growth_over_sheet=%.2f result_kib=%ld growth_over_result=%.2f\n",
+        "peak_over_sheet=%.2f growth_over_sheet=%.2f result_kib=%ld",
         static_cast<long long>(jobs.size()), data.size(), sheet_bytes, before, after,
         static_cast<double>(after) * 1024 / sheet,
-        static_cast<double>(after - before) * 1024 / sheet, result,
-        static_cast<double>(after - before) / static_cast<double>(result));
+        static_cast<double>(after - before) * 1024 / sheet, result);
+    // A small result can show as no heap at all, or as less than before when
+    // the read gave back more than the result keeps: then there is no ratio.
+    if (result > 0) {
+        std::printf(" growth_over_result=%.2f",
+                    static_cast<double>(after - before) / static_cast<double>(result));
+    }
+    std::printf("\n");
     return 0;
 }
 
