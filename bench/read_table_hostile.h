@@ -1,6 +1,8 @@
 // The hostile workbooks that once froze the window, exhausted memory or bloated
-// the store, written again on demand so that their cost can be measured after
-// every change (bench_read_table_hostile) and their refusals tested.
+// the store, written again on demand so that the outcome and the cost of
+// uploading each can be measured after every change (bench_read_table_hostile).
+// No test writes them: the unit tests check the bounds that refuse them on
+// small files of their own.
 #pragma once
 
 #include <QString>
