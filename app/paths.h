@@ -26,7 +26,9 @@ QString executable_dir();
 // The path as the C libraries that open files by a char* name take it (libzip,
 // libxlsxwriter): UTF-8 on Windows, where they turn it into wide characters,
 // so that any name works whatever the system's code page; the file-system
-// encoding elsewhere.
+// encoding elsewhere. libxlsxwriter does so only as scripts/windows builds it:
+// a stock MinGW build of it passes the name to fopen, which reads it in the
+// ANSI code page, so that a Korean name fails on a Western Windows.
 std::string library_path(const QString& path);
 
 }  // namespace hobong
