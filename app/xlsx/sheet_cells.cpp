@@ -8,6 +8,7 @@
 #include "app/xlsx/errors.h"
 #include "app/xlsx/escapes.h"
 #include "app/xlsx/serial_date.h"
+#include "app/xlsx/xml_names.h"
 
 namespace hobong::xlsx {
 
@@ -57,7 +58,6 @@ CellType cell_type(std::optional<std::string_view> t) {
 }
 
 std::string_view trim_ascii(std::string_view text) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && is_space(text.front())) {
         text.remove_prefix(1);
     }

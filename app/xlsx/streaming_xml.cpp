@@ -23,14 +23,6 @@ constexpr std::string_view XMLNS_NAMESPACE = "http://www.w3.org/2000/xmlns/";
 constexpr std::string_view XMLNS = "xmlns";
 constexpr std::string_view INVALID_TOKEN = "not well-formed (invalid token)";
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-unsigned char byte_of(char c) {
-    return static_cast<unsigned char>(c);
-}
-
 // Bytes that end a run of plain character data: markup, references, line
 // ends to normalise, the "]]>" that content must not hold, control
 // characters and the start of a multi-byte sequence to check.

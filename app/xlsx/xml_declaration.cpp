@@ -4,24 +4,14 @@
 #include <array>
 #include <optional>
 
+#include "app/xlsx/xml_names.h"
+
 namespace hobong::xlsx {
 
 namespace {
 
 // Enough for any XML declaration a writer produces.
 constexpr std::size_t MAX_HEAD_BYTES = 512;
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool is_ascii_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-unsigned char byte_of(char c) {
-    return static_cast<unsigned char>(c);
-}
 
 std::string_view ascii_lower(std::string_view text, std::array<char, 16>& out) {
     const std::size_t size = std::min(text.size(), out.size());
@@ -106,7 +96,8 @@ bool take_pseudo_attribute(std::string_view& text, std::optional<PseudoAttribute
         if (c == quote) {
             break;
         }
-        if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '_') {
+        if (!is_ascii_letter(byte_of(c)) && !(c >= '0' && c <= '9') && c != '.' && c != '-' &&
+            c != '_') {
             return false;
         }
     }
@@ -173,7 +164,7 @@ bool is_xml_declaration(std::string_view text) {
         return false;
     }
     if (next && next->name == "encoding") {
-        if (next->value.empty() || !is_ascii_letter(next->value.front()) ||
+        if (next->value.empty() || !is_ascii_letter(byte_of(next->value.front())) ||
             !take_pseudo_attribute(text, next)) {
             return false;
         }

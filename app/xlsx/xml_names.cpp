@@ -91,10 +91,6 @@ bool in_ranges(const CodeRange (&ranges)[N], std::uint32_t code) {
     return after != std::begin(ranges) && code <= std::prev(after)->last;
 }
 
-bool is_ascii_letter(std::uint32_t code) {
-    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
-}
-
 }  // namespace
 
 bool is_name_start_char(std::uint32_t code) {
