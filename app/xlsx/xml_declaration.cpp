@@ -29,27 +29,6 @@ std::string_view skip_spaces(std::string_view text) {
     return text;
 }
 
-// The value of pseudo-attribute `name` in an XML declaration, or "".
-std::string_view declared(std::string_view declaration, std::string_view name) {
-    std::size_t at = 0;
-    while ((at = declaration.find(name, at)) != std::string_view::npos) {
-        at += name.size();
-        std::string_view rest = skip_spaces(declaration.substr(at));
-        if (rest.empty() || rest.front() != '=') {
-            continue;
-        }
-        rest = skip_spaces(rest.substr(1));
-        if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) {
-            continue;
-        }
-        const auto close = rest.find(rest.front(), 1);
-        if (close != std::string_view::npos) {
-            return rest.substr(1, close - 1);
-        }
-    }
-    return {};
-}
-
 struct PseudoAttribute {
     std::string_view name;
     std::string_view value;
@@ -142,9 +121,19 @@ bool is_utf8_xml(std::string_view head) {
     if (close == std::string_view::npos) {
         return false;  // let expat judge a declaration this long
     }
-    const std::string_view encoding = declared(head.substr(0, close), "encoding");
-    std::array<char, 16> lower{};
-    return encoding.empty() || (encoding.size() == 5 && ascii_lower(encoding, lower) == "utf-8");
+    // The declaration's pseudo-attributes up to its encoding. A declaration
+    // that is not well-formed before it names one, or that names an empty
+    // one, is left to the tokenizer, which refuses it as expat does.
+    std::string_view pseudo_attributes = head.substr(5, close - 5);
+    std::optional<PseudoAttribute> next;
+    while (take_pseudo_attribute(pseudo_attributes, next) && next) {
+        if (next->name == "encoding") {
+            std::array<char, 16> lower{};
+            return next->value.empty() ||
+                   (next->value.size() == 5 && ascii_lower(next->value, lower) == "utf-8");
+        }
+    }
+    return true;
 }
 
 XmlTarget classify_target(std::string_view target) {
