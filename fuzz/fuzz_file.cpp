@@ -60,12 +60,18 @@ test::WorkbookFixture base_workbook() {
 }
 
 void read_with_part(const std::string& part_name, std::string_view bytes) {
-    std::vector<test::ZipPart> parts = test::workbook_parts(base_workbook());
+    // Built once for every input; each input replaces the fuzzed part's bytes.
+    static std::vector<test::ZipPart> parts = [] {
+        std::vector<test::ZipPart> base = test::workbook_parts(base_workbook());
+        for (test::ZipPart& part : base) {
+            part.stored = true;
+        }
+        return base;
+    }();
     for (test::ZipPart& part : parts) {
         if (part.name == part_name) {
             part.content.assign(bytes);
         }
-        part.stored = true;
     }
     test::write_zip(QString::fromStdString(scratch_path()), parts);
     read_scratch();

@@ -20,7 +20,9 @@ void read_bytes_as_table(const std::uint8_t* data, std::size_t size);
 // styles, parts named as test::workbook_parts names them.
 test::WorkbookFixture base_workbook();
 
-// Reads base_workbook() with its part `part_name` replaced by bytes.
+// Reads base_workbook() with its part `part_name` replaced by bytes. The
+// workbook's parts are built on the first call and kept: a process fuzzes
+// one part, always the same.
 void read_with_part(const std::string& part_name, std::string_view bytes);
 
 // The path of this process's scratch workbook (ends in .xlsx).
