@@ -16,26 +16,11 @@
 
 #include "app/salary_table.h"
 #include "fuzz/fuzz_file.h"
+#include "fuzz/part_fuzz_targets.h"
 
 namespace {
 
 using namespace hobong::test;
-
-// The part each program fuzzes, as test::workbook_parts names it, and where
-// libxlsxwriter puts the same part.
-struct PartTarget {
-    const char* program;
-    const char* part;
-    const char* written_part;
-};
-
-constexpr PartTarget PART_TARGETS[] = {
-    {"sheet_xml_fuzz", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
-    {"shared_strings_fuzz", "xl/sharedStrings.xml", "xl/sharedStrings.xml"},
-    {"styles_fuzz", "xl/styles.xml", "xl/styles.xml"},
-    {"workbook_xml_fuzz", "xl/workbook.xml", "xl/workbook.xml"},
-    {"relationships_fuzz", "xl/_rels/workbook.xml.rels", "xl/_rels/workbook.xml.rels"},
-};
 
 void write_filled_table(const std::string& path) {
     lxw_workbook* workbook = workbook_new(path.c_str());
@@ -117,9 +102,9 @@ public:
         std::ifstream in(path.toStdString(), std::ios::binary);
         add("read_table_fuzz", name + ".xlsx",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        for (const PartTarget& target : PART_TARGETS) {
+        for (const hobong::fuzz::PartFuzzTarget& target : hobong::fuzz::PART_FUZZ_TARGETS) {
             try {
-                add_part(target.program, name, read_zip_part(path, target.written_part));
+                add_part(target.program, name, read_zip_part(path, target.part));
             } catch (const std::runtime_error&) {
                 // A workbook without this kind of part seeds the others only.
             }
