@@ -31,35 +31,16 @@ begin_check
 start_xvfb "$work" || fail "Xvfb did not start"
 pids+=("$XVFB_PID")
 
-# Waits for a shown window titled $1 and sets window_id to it; fails when
-# the program ends first or the window does not come within the hang guard.
-wait_for_window() {
-    local deadline=$((SECONDS + hang_seconds)) found
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        found=0
-        window_id="$("$finder" "$1" 2>"$work/find.log")" || found=$?
-        case "$found" in
-            0) return 0 ;;
-            3) fail "the window is titled $1 in one of its two title properties only" ;;
-        esac
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
 # Starts a copy of the program in folder $1, its output in $work/$2.log; sets pid.
-start_program() {
+start_copy() {
     mkdir -p "$1"
     cp "$program" "$1/hobong"
-    QT_QPA_PLATFORM=xcb "$1/hobong" >"$work/$2.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
+    start_program "$2" env QT_QPA_PLATFORM=xcb "$1/hobong"
 }
 
 # First start: the seed becomes the store, the window opens.
-start_program "$work/first" first
-wait_for_window "$title" || fail "no window titled $title"
+start_copy "$work/first" first
+wait_for_window "$finder" "$title" "$hang_seconds" || fail "no window titled $title"
 store="$work/first/pay_data.db"
 [ -s "$store" ] || fail "no store beside the program"
 [ "$(sqlite3 "$store" .dump)" = "$(sqlite3 "$seed" .dump)" ] || fail "the store is not the seed"
@@ -74,8 +55,8 @@ wait_for_exit "$hang_seconds" || fail "the program did not end after the close r
 # A store that is no database: an error box, then a non-zero status.
 mkdir -p "$work/broken"
 echo "not a database" >"$work/broken/pay_data.db"
-start_program "$work/broken" broken
-wait_for_window "오류" || fail "no error box for a broken store"
+start_copy "$work/broken" broken
+wait_for_window "$finder" "오류" "$hang_seconds" || fail "no error box for a broken store"
 "$closer" "$window_id" || fail "the close request was not sent"
 wait_for_exit "$hang_seconds" || fail "the program did not end after its error box"
 [ "$status" -ne 0 ] || fail "a failed start ended with status 0"

@@ -39,6 +39,37 @@ fail() {
     exit 1
 }
 
+# start_program NAME COMMAND...: starts COMMAND in the background from $work,
+# its output in $work/NAME.log; sets pid and adds it to pids.
+start_program() {
+    local name="$1"
+    shift
+    (cd "$work" && exec "$@") >"$work/$name.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+}
+
+# wait_for_window FINDER TITLE SECONDS: waits that long at most for a shown
+# window titled TITLE, found by FINDER (x11_find_window: by both title
+# properties, byte for byte, whatever the locale), and sets window_id to it.
+# Returns 1 when the process $pid ends first or no window comes in time;
+# fails when a window has TITLE in one of its two title properties only.
+# What FINDER saw at its last look is in $work/find.log.
+wait_for_window() {
+    local finder="$1" title="$2" deadline=$((SECONDS + $3)) found
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        found=0
+        window_id="$("$finder" "$title" 2>"$work/find.log")" || found=$?
+        case "$found" in
+            0) return 0 ;;
+            3) fail "the window is titled $title in one of its two title properties only" ;;
+        esac
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # wait_for_exit SECONDS: waits that long at most for the process $pid to end
 # and sets status to its exit status; returns 1 when it is still running.
 wait_for_exit() {

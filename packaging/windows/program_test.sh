@@ -10,7 +10,10 @@
 #   Linux, and one written on Linux reads back on Windows: every part the
 #   same but the creation time, and the same cells and table read from each;
 # - the screenshot shows the seeded window.
-# Usage: program_test.sh ZIP SEED_STORE WINDOWS_EXCHANGE LINUX_EXCHANGE CLOSE_HELPER SCREENSHOT
+# Windows are found by their titles, read byte for byte from both title
+# properties (x11_find_window), as in tests/window_test.sh.
+# Usage: program_test.sh ZIP SEED_STORE WINDOWS_EXCHANGE LINUX_EXCHANGE CLOSE_HELPER FIND_HELPER
+#                        SCREENSHOT
 set -euo pipefail
 source "$(dirname "$0")/../../tests/xvfb.sh"
 
@@ -19,7 +22,8 @@ seed="$(realpath "$2")"
 windows_exchange="$(realpath "$3")"
 linux_exchange="$(realpath "$4")"
 closer="$(realpath "$5")"
-screenshot="$(realpath "$6")"
+finder="$(realpath "$6")"
+screenshot="$(realpath "$7")"
 title="호봉·기본급 조회 프로그램"
 
 begin_check
@@ -50,27 +54,6 @@ wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freety
 # Programs take the Windows environment as the Wine folder starts up.
 wineserver -k 2>/dev/null || true
 
-# Waits up to 60 s for a visible window with exactly this name; prints its id.
-wait_for_window() {
-    for _ in $(seq 600); do
-        if id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" &&
-            [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Starts hobong.exe from folder $1 (started from another folder), its output
-# in $work/$2.log, with Wine's debug channels $3 (none by default); sets pid.
-start_program() {
-    (cd "$work" && WINEDEBUG="${3:--all}" exec wine "$1/hobong.exe") >"$work/$2.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
-}
-
 # One hobong.exe, nothing beside it.
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
@@ -80,8 +63,10 @@ folder="$work/급여 프로그램"
 mkdir "$folder"
 cp "$work/unpacked/$(basename "$zip" .zip)/hobong.exe" "$folder/"
 
-start_program "$folder" first
-window="$(wait_for_window "$title")" || fail "no window titled $title"
+# hobong.exe is started from another folder than its own.
+start_program first wine "$folder/hobong.exe"
+wait_for_window "$finder" "$title" 60 || fail "no window titled $title"
+window="$window_id"
 pass "the window titled $title opened"
 cmp -s "$folder/pay_data.db" "$seed" || fail "pay_data.db beside the program is not the seed"
 pass "pay_data.db beside hobong.exe in '$(basename "$folder")' is an exact copy of the seed"
@@ -97,9 +82,9 @@ cp "$folder/hobong.exe" "$work/broken/"
 echo "not a database" >"$work/broken/pay_data.db"
 # Wine shows the debugger output (OutputDebugString) as warnings of its
 # "seh" channel: the report must reach it too.
-start_program "$work/broken" broken "-all,warn+seh"
-box="$(wait_for_window "오류")" || fail "no error box for a broken store"
-"$closer" "$box" || fail "the close request was not sent"
+start_program broken env WINEDEBUG=-all,warn+seh wine "$work/broken/hobong.exe"
+wait_for_window "$finder" "오류" 60 || fail "no error box for a broken store"
+"$closer" "$window_id" || fail "the close request was not sent"
 wait_for_exit 30 || fail "the program did not end after its error box"
 [ "$status" -ne 0 ] || fail "a failed start ended with status 0"
 [ "$(cat "$work/broken/pay_data.db")" = "not a database" ] || fail "the broken store was changed"
