@@ -9,11 +9,6 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
     exit 77
 fi
-work="$(mktemp -d)"
-cleanup() {
-    kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work" || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+begin_check
+start_xvfb "$work" || fail "Xvfb did not start"
 QT_QPA_PLATFORM=xcb "$1" --gtest_filter="$2"

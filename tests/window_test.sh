@@ -29,7 +29,6 @@ done
 begin_check
 
 start_xvfb "$work" || fail "Xvfb did not start"
-pids+=("$XVFB_PID")
 
 # Starts a copy of the program in folder $1, its output in $work/$2.log; sets pid.
 start_copy() {

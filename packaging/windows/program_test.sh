@@ -35,7 +35,6 @@ export LC_ALL=C.UTF-8
 pass() { echo "ok: $*"; }
 
 start_xvfb "$work" || fail "Xvfb did not start"
-pids+=("$XVFB_PID")
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
 # Wine draws captions and dialogs in Tahoma and MS Shell Dlg, which have no
 # Hangul: link them to Noto Sans CJK, as Korean Windows links its own fonts.
