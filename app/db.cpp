@@ -148,8 +148,11 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
+// The column's bytes as getString() takes them (embedded NULs kept), decoded
+// where SQLite holds them rather than from a copy.
 QString text_of(const SQLite::Column& column) {
-    return decode_utf8(column.getString());
+    const auto* bytes = static_cast<const char*>(column.getBlob());
+    return decode_utf8(std::string_view(bytes, static_cast<std::size_t>(column.getBytes())));
 }
 
 // What a column holds that is no integer.

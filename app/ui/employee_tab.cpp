@@ -57,6 +57,7 @@ std::vector<ListColumn> list_columns() {
 
 QStringList list_cells(const EmployeeRecord& employee) {
     QStringList cells;
+    cells.reserve(qsizetype(EMPLOYEE_COLUMNS.size()));
     for (const EmployeeColumn& each : EMPLOYEE_COLUMNS) {
         cells << each.cell(employee);
     }
