@@ -78,10 +78,38 @@ INSTANTIATE_TEST_SUITE_P(
                       throw StoreError("SQLITE_FULL", "database or disk is full");
                   },
                   QStringLiteral("디스크에 빈 공간이 없어")},
+        StartCase{"AnyOtherStoreError",
+                  [](const test::TempDir&, const QString&) {
+                      throw StoreError("SQLITE_IOERR", "disk I/O error");
+                  },
+                  QStringLiteral("데이터 파일을 열지 못했습니다")},
         StartCase{"AnythingElse",
                   [](const test::TempDir&, const QString&) { throw std::bad_alloc(); },
-                  QStringLiteral("데이터 파일을 열지 못했습니다")}),
+                  QStringLiteral("다시 시작해 보고")}),
     test::row_name);
+
+// A failure that is no store error says nothing against the data file.
+TEST(StartupFailureText, BlamesTheDataFileOnlyForAStoreError) {
+    try {
+        throw std::bad_alloc();
+    } catch (...) {
+        EXPECT_FALSE(startup_failure_text(QStringLiteral("pay_data.db"))
+                         .contains(QStringLiteral("데이터 파일을 열지")));
+    }
+}
+
+// Where the place of the data file could not be found, the box names none.
+TEST(StartupFailureText, LeavesOutADataFileWhosePlaceIsUnknown) {
+    try {
+        throw StoreError("SQLITE_CANTOPEN", "unable to open database file");
+    } catch (...) {
+        const QString text = startup_failure_text(std::nullopt);
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("프로그램을 시작하지 못했습니다.\n\n이 폴더에 "
+                                           "쓸 수 없어")))
+            << text.toStdString();
+    }
+}
 
 }  // namespace
 }  // namespace hobong

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <langinfo.h>
@@ -52,13 +53,15 @@ int run() {
     QtDialogs dialogs;
     std::unique_ptr<Database> db;
     std::unique_ptr<App> window;
+    std::optional<QString> data_file;  // once its place is found
     try {
+        data_file = default_db_path();
         db = std::make_unique<Database>();
         window = std::make_unique<App>(*db, dialogs);
     } catch (...) {
         print_failure(describe_current_exception());
         // Also in a box, for a clerk who started the program by double-click.
-        dialogs.error(QStringLiteral("오류"), startup_failure_text(default_db_path()));
+        dialogs.error(QStringLiteral("오류"), startup_failure_text(data_file));
         return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "app/ui/startup_failure.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,9 @@ const std::vector<Advice> ADVICE = {
                     "공간을 만든 뒤 다시 시작하세요.")},
 };
 
-const QString OTHER_FAILURE = QStringLiteral(
-    "데이터 파일을 열지 못했습니다. 다시 시작해 보고, 같은 일이 되풀이되면 전산 담당자에게 알려 "
-    "주세요.");
+const QString TRY_AGAIN =
+    QStringLiteral("다시 시작해 보고, 같은 일이 되풀이되면 전산 담당자에게 알려 주세요.");
+const QString OTHER_STORE_FAILURE = QStringLiteral("데이터 파일을 열지 못했습니다. ") + TRY_AGAIN;
 
 QString advice_for_current_exception() {
     try {
@@ -49,16 +50,20 @@ QString advice_for_current_exception() {
                 }
             }
         }
+        return OTHER_STORE_FAILURE;
     } catch (...) {
     }
-    return OTHER_FAILURE;
+    return TRY_AGAIN;
 }
 
 }  // namespace
 
-QString startup_failure_text(const QString& data_file) {
-    return QStringLiteral("프로그램을 시작하지 못했습니다.\n데이터 파일: %1\n\n%2")
-        .arg(data_file, advice_for_current_exception());
+QString startup_failure_text(const std::optional<QString>& data_file) {
+    QString text = QStringLiteral("프로그램을 시작하지 못했습니다.\n");
+    if (data_file) {
+        text += QStringLiteral("데이터 파일: ") + *data_file + QLatin1Char('\n');
+    }
+    return text + QLatin1Char('\n') + advice_for_current_exception();
 }
 
 }  // namespace hobong

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace hobong {
 
-// Call only inside a catch block.
-QString startup_failure_text(const QString& data_file);
+// Call only inside a catch block. The data file is named when its place is
+// known.
+QString startup_failure_text(const std::optional<QString>& data_file);
 
 }  // namespace hobong
