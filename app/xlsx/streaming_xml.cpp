@@ -17,7 +17,6 @@ namespace hobong::xlsx {
 
 namespace {
 
-constexpr std::size_t CHUNK_BYTES = std::size_t{256} << 10;
 constexpr std::string_view XML_NAMESPACE = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view XMLNS_NAMESPACE = "http://www.w3.org/2000/xmlns/";
 constexpr std::string_view XMLNS = "xmlns";
@@ -267,7 +266,7 @@ public:
     StreamingParser(const std::string& part_name, std::string head, const ReadBytes& read,
                     XmlHandler& handler)
         : part_name_(part_name), read_(read), handler_(handler) {
-        grow_buffer(std::max(CHUNK_BYTES, head.size() * 2));
+        grow_buffer(std::max(XML_CHUNK_BYTES, head.size() * 2));
         std::memcpy(buffer_.get(), head.data(), head.size());
         end_ = head.size();
         if (std::string_view(head).substr(0, UTF8_BOM.size()) == UTF8_BOM) {
@@ -329,10 +328,8 @@ private:
     void consume_to(const char* p) { begin_ = static_cast<std::size_t>(p - data()); }
 
     // Keeps what is left of the buffer, the start of a token not yet
-    // complete, and reads more after it; false at the end of the input.
-    // Each read at least doubles what is kept, so a token scanned again after
-    // every read still costs time in proportion to its length. What is kept
-    // never grows beyond MAX_XML_TOKEN_BYTES, so no longer token gets through.
+    // complete, and reads more after it (as much as next_read_bytes allows);
+    // false at the end of the input.
     bool fill() {
         if (eof_) {
             return false;
@@ -341,24 +338,13 @@ private:
         std::memmove(buffer_.get(), data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        if (end_ >= MAX_XML_TOKEN_BYTES) {
-            fail(Fault::Corrupt, part_name_ + ": a markup token longer than " +
-                                     std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
-        }
-        const std::size_t wanted =
-            std::min(std::max(CHUNK_BYTES, end_), MAX_XML_TOKEN_BYTES - end_);
+        const std::size_t wanted = next_read_bytes(part_name_, end_);
         if (capacity_ < end_ + wanted) {
             grow_buffer(end_ + wanted);
         }
-        const std::size_t wanted_end = end_ + wanted;
-        while (end_ < wanted_end) {
-            const std::size_t got = read_(buffer_.get() + end_, wanted_end - end_);
-            if (got == 0) {
-                eof_ = true;
-                break;
-            }
-            end_ += got;
-        }
+        const std::size_t got = read_up_to(read_, buffer_.get() + end_, wanted);
+        end_ += got;
+        eof_ = got < wanted;
         return true;
     }
 
@@ -1069,8 +1055,7 @@ private:
 
         open_bytes_ += written.size();
         if (open_bytes_ > MAX_XML_OPEN_BYTES) {
-            fail_at(name - 1, "names and namespaces of the open elements longer than " +
-                                  std::to_string(MAX_XML_OPEN_BYTES) + " bytes");
+            fail_at(name - 1, open_bytes_refusal());
         }
         open_.push_back({open_names_.size(), written.size() - element.local.size(), element.ns,
                          bindings_before});

@@ -19,7 +19,6 @@ namespace hobong::xlsx {
 namespace {
 
 constexpr char NAME_SEPARATOR = ' ';  // between namespace URI and local name
-constexpr std::size_t CHUNK_BYTES = std::size_t{256} << 10;
 
 struct KnownNamespace {
     std::string_view uri;
@@ -70,8 +69,7 @@ struct ParseState {
     bool add_open_bytes(std::size_t bytes) {
         open_bytes += bytes;
         if (open_bytes > MAX_XML_OPEN_BYTES) {
-            refuse("names and namespaces of the open elements longer than " +
-                   std::to_string(MAX_XML_OPEN_BYTES) + " bytes");
+            refuse(open_bytes_refusal());
             return false;
         }
         return true;
@@ -207,30 +205,12 @@ void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHa
     ParseState state(handler);
     const ParserHandle parser = make_parser(state);
     for (;;) {
-        // A token still unfinished after MAX_XML_TOKEN_BYTES is longer than
-        // that; reads stop there, so that no longer one is ever completed.
-        // Each read brings at least as much as expat holds unfinished, so the
-        // token it scans again after every read costs time in proportion to
-        // its length.
-        const std::uint64_t unfinished = state.bytes_fed - state.event_end;
-        if (unfinished >= MAX_XML_TOKEN_BYTES) {
-            fail(Fault::Corrupt, part_name + ": a markup token longer than " +
-                                     std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
-        }
-        const auto wanted = static_cast<std::size_t>(std::min(
-            std::max<std::uint64_t>(CHUNK_BYTES, unfinished), MAX_XML_TOKEN_BYTES - unfinished));
+        const std::size_t wanted = next_read_bytes(part_name, state.bytes_fed - state.event_end);
         auto* buffer = static_cast<char*>(XML_GetBuffer(parser.get(), static_cast<int>(wanted)));
         if (!buffer) {
             throw std::bad_alloc();
         }
-        std::size_t length = 0;
-        while (length < wanted) {
-            const std::size_t got = read(buffer + length, wanted - length);
-            if (got == 0) {
-                break;
-            }
-            length += got;
-        }
+        const std::size_t length = read_up_to(read, buffer, wanted);
         state.bytes_fed += length;
         const bool last = length < wanted;
         if (XML_ParseBuffer(parser.get(), static_cast<int>(length), last) != XML_STATUS_OK) {
@@ -243,6 +223,32 @@ void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHa
 }
 
 }  // namespace
+
+std::size_t next_read_bytes(const std::string& part_name, std::uint64_t kept) {
+    if (kept >= MAX_XML_TOKEN_BYTES) {
+        fail(Fault::Corrupt, part_name + ": a markup token longer than " +
+                                 std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
+    }
+    return static_cast<std::size_t>(
+        std::min(std::max<std::uint64_t>(XML_CHUNK_BYTES, kept), MAX_XML_TOKEN_BYTES - kept));
+}
+
+std::size_t read_up_to(const ReadBytes& read, char* buffer, std::size_t wanted) {
+    std::size_t length = 0;
+    while (length < wanted) {
+        const std::size_t got = read(buffer + length, wanted - length);
+        if (got == 0) {
+            break;
+        }
+        length += got;
+    }
+    return length;
+}
+
+std::string open_bytes_refusal() {
+    return "names and namespaces of the open elements longer than " +
+           std::to_string(MAX_XML_OPEN_BYTES) + " bytes";
+}
 
 XmlName split_name(const char* expat_name) {
     const std::string_view full(expat_name);

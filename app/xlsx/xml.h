@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +77,22 @@ inline constexpr std::size_t MAX_XML_TOKEN_BYTES = std::size_t{8} << 20;
 // The names of the open elements and the namespaces they declare, which a
 // parser keeps until their elements end.
 inline constexpr std::size_t MAX_XML_OPEN_BYTES = std::size_t{8} << 20;
+
+// How the two parsers read their input. Each read asks for XML_CHUNK_BYTES,
+// or for as many bytes as the unfinished token already holds (kept), so that
+// a token scanned again after every read costs time in proportion to its
+// length; never for more than brings the token to MAX_XML_TOKEN_BYTES, so
+// that no longer one is ever completed. Throws ReadError (naming part_name)
+// once the token holds that many.
+inline constexpr std::size_t XML_CHUNK_BYTES = std::size_t{256} << 10;
+std::size_t next_read_bytes(const std::string& part_name, std::uint64_t kept);
+
+// Calls read until wanted bytes have come or the input ends; how many came.
+std::size_t read_up_to(const ReadBytes& read, char* buffer, std::size_t wanted);
+
+// Why a parse is refused whose open elements hold more than
+// MAX_XML_OPEN_BYTES of names and namespaces.
+std::string open_bytes_refusal();
 
 // Expat reads any encoding; the streaming tokenizer reads UTF-8 only, faster,
 // and hands other input to expat.
