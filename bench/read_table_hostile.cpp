@@ -2,24 +2,38 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "app/salary_table.h"
 #include "tests/support/xlsx_builder.h"
 
 namespace hobong::bench {
 
 namespace {
 
-// 호봉 | 관장, then one row per step: the small table the hostile markup is
-// added to.
-std::string small_table() {
-    std::string rows =
-        test::row_xml(1, test::text_cell("A1", "호봉") + test::text_cell("B1", "관장"));
-    for (int step = 1; step <= 31; ++step) {
+// 호봉 and the headings, then one row per step (1호봉 to 31호봉) with a salary
+// under every heading.
+std::string step_table(const std::vector<std::string>& headings) {
+    std::string heading_cells = test::text_cell("A1", "호봉");
+    for (std::uint32_t job = 0; job < headings.size(); ++job) {
+        heading_cells += test::text_cell(test::column_letters(job + 2) + "1", headings[job]);
+    }
+    std::string rows = test::row_xml(1, heading_cells);
+    for (int step = 1; step <= MAX_STEP; ++step) {
         const std::string r = std::to_string(step + 1);
-        rows += test::row_xml(step + 1, test::text_cell("A" + r, std::to_string(step) + "호봉") +
-                                            test::number_cell("B" + r, "2000000"));
+        std::string cells = test::text_cell("A" + r, std::to_string(step) + "호봉");
+        for (std::uint32_t job = 0; job < headings.size(); ++job) {
+            cells += test::number_cell(test::column_letters(job + 2) + r, "2000000");
+        }
+        rows += test::row_xml(step + 1, cells);
     }
     return rows;
+}
+
+// 호봉 | 관장 over the 31 steps: the small table the hostile markup is added to.
+std::string small_table() {
+    return step_table({"관장"});
 }
 
 std::string attributes(std::uint64_t count) {
@@ -70,23 +84,11 @@ void write_full_width_rows(const QString& path, std::uint64_t rows) {
 // repeats a megabyte of job name.
 void write_long_headings(const QString& path) {
     constexpr int JOBS = 16;
-    const std::string long_text(std::size_t{1} << 20, 'a');
-    std::string headings = test::text_cell("A1", "호봉");
+    std::vector<std::string> headings(JOBS, std::string(std::size_t{1} << 20, 'a'));
     for (int job = 0; job < JOBS; ++job) {
-        std::string name = long_text;
-        name.back() = static_cast<char>('A' + job);
-        headings += test::text_cell(test::column_letters(job + 2) + "1", name);
+        headings[job].back() = static_cast<char>('A' + job);
     }
-    std::string rows = test::row_xml(1, headings);
-    for (int step = 1; step <= 31; ++step) {
-        const std::string r = std::to_string(step + 1);
-        std::string cells = test::text_cell("A" + r, std::to_string(step) + "호봉");
-        for (int job = 0; job < JOBS; ++job) {
-            cells += test::number_cell(test::column_letters(job + 2) + r, "2000000");
-        }
-        rows += test::row_xml(step + 1, cells);
-    }
-    test::write_workbook(path, {{{"Sheet1", test::worksheet_xml(rows)}}});
+    test::write_one_sheet(path, {"", test::worksheet_xml(step_table(headings))});
 }
 
 }  // namespace

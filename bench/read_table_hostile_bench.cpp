@@ -1,5 +1,5 @@
 // The hostile workbooks, each uploaded in a process of its own as the clerk's
-// upload does it: read_table, then save_salary_table into a fresh store.
+// upload does it: read_table, then replace_salary_table into a fresh store.
 //   bench_read_table_hostile [NAME...]           every workbook, or those named
 //   bench_read_table_hostile upload FILE STORE   one upload (the child process)
 // Prints per workbook its file size, the outcome, the wall time, the peak
@@ -32,7 +32,7 @@ int upload(const QString& file, const QString& store) {
     try {
         const auto [jobs, data] = hobong::read_table(file);
         hobong::Database db(store);
-        db.save_salary_table(data);
+        db.replace_salary_table(data, QFileInfo(file).fileName());
         db.close();
         std::printf("stored %lld jobs, %zu values", static_cast<long long>(jobs.size()),
                     data.size());

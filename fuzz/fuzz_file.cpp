@@ -68,11 +68,7 @@ void read_with_part(const std::string& part_name, std::string_view bytes) {
         }
         return base;
     }();
-    for (test::ZipPart& part : parts) {
-        if (part.name == part_name) {
-            part.content.assign(bytes);
-        }
-    }
+    test::part_named(parts, part_name).content.assign(bytes);
     test::write_zip(QString::fromStdString(scratch_path()), parts);
     read_scratch();
 }

@@ -17,6 +17,8 @@
 #include "app/salary_table.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/part_fuzz_targets.h"
+#include "tests/support/store_fixtures.h"
+#include "tests/support/xlsx_writer.h"
 
 namespace {
 
@@ -41,24 +43,6 @@ void write_filled_table(const std::string& path) {
     }
     worksheet_write_string(sheet, 6, 0, "합계", nullptr);
     workbook_add_chartsheet(workbook, "차트");
-    workbook_close(workbook);
-}
-
-// The template filled in every cell, as a clerk would fill it.
-void write_filled_template(const std::string& path) {
-    lxw_workbook* workbook = workbook_new(path.c_str());
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "직종별 호봉표");
-    worksheet_write_string(sheet, 0, 0, "호봉", nullptr);
-    for (lxw_col_t col = 1; col <= hobong::JOB_TYPES.size(); ++col) {
-        worksheet_write_string(sheet, 0, col, hobong::JOB_TYPES[col - 1].toUtf8().constData(),
-                               nullptr);
-    }
-    for (lxw_row_t step = 1; step <= hobong::MAX_STEP; ++step) {
-        worksheet_write_string(sheet, step, 0, (std::to_string(step) + "호봉").c_str(), nullptr);
-        for (lxw_col_t col = 1; col <= hobong::JOB_TYPES.size(); ++col) {
-            worksheet_write_number(sheet, step, col, 2000000 + step * 10000 + col, nullptr);
-        }
-    }
     workbook_close(workbook);
 }
 
@@ -141,7 +125,10 @@ int main(int argc, char** argv) {
     const QString scratch = root.filePath(QStringLiteral("scratch.xlsx"));
     hobong::make_template(scratch);
     corpus.add_workbook("template", scratch);
-    write_filled_template(scratch.toStdString());
+    // The template filled in every cell, as a clerk would fill it.
+    hobong::test::write_sheet(scratch,
+                              hobong::test::table_rows(hobong::test::full_table(hobong::MAX_STEP),
+                                                       hobong::JOB_TYPES, hobong::MAX_STEP));
     corpus.add_workbook("filled_template", scratch);
     write_filled_table(scratch.toStdString());
     corpus.add_workbook("typed", scratch);
