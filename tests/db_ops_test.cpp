@@ -315,17 +315,37 @@ TEST_P(Store, EmployeesOfAMonthKeepTheOrderOfTheWholeList) {
     EXPECT_TRUE(db_->list_employees_raising_in(12).empty());
 }
 
+// The reads, on a store with a table, its workbook name and two employees,
+// so that every read stops on a row (or, for the lists, steps past several).
+struct ReadCase {
+    std::string name;
+    std::string table;  // the table the read looks at
+    std::function<void(Database&)> read;
+};
+
+std::vector<ReadCase> read_cases() {
+    return {
+        {"has_table", "salary", [](Database& db) { EXPECT_TRUE(db.has_table()); }},
+        {"get_salary", "salary",
+         [](Database& db) { EXPECT_EQ(db.get_salary(DIRECTOR, 2), 2002000); }},
+        {"max_step", "salary", [](Database& db) { EXPECT_EQ(db.max_step(DIRECTOR), 3); }},
+        {"job_salaries", "salary",
+         [](Database& db) { EXPECT_EQ(db.job_salaries(DIRECTOR).max_step(), 3); }},
+        {"get_salary_file", "salary_file",
+         [](Database& db) { EXPECT_EQ(db.get_salary_file(), QStringLiteral("표.xlsx")); }},
+        {"list_employees", "employee",
+         [](Database& db) { EXPECT_EQ(db.list_employees().size(), 2u); }},
+        {"list_employees_raising_in", "employee",
+         [](Database& db) { EXPECT_EQ(db.list_employees_raising_in(3).size(), 1u); }},
+    };
+}
+
 TEST_P(Store, OperationsAfterCloseThrowStoreError) {
     db_->close();
     const std::vector<std::function<void()>> operations = {
         [&] { db_->save_salary_table({}); },
         [&] { db_->replace_salary_table({}, QStringLiteral("a.xlsx")); },
-        [&] { db_->has_table(); },
-        [&] { db_->get_salary(DIRECTOR, 1); },
-        [&] { db_->max_step(DIRECTOR); },
-        [&] { db_->job_salaries(DIRECTOR); },
         [&] { db_->set_salary_file(QStringLiteral("a.xlsx")); },
-        [&] { db_->get_salary_file(); },
         [&] {
             db_->add_employee({QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1});
         },
@@ -333,12 +353,13 @@ TEST_P(Store, OperationsAfterCloseThrowStoreError) {
             db_->update_employee(1, {QStringLiteral("a"), DIRECTOR, 1, 1, 1, 1});
         },
         [&] { db_->delete_employee(1); },
-        [&] { db_->list_employees(); },
-        [&] { db_->list_employees_raising_in(1); },
         [&] { const Database::ReadTransaction reading = db_->read_transaction(); },
     };
     for (std::size_t i = 0; i < operations.size(); ++i) {
         EXPECT_THROW(operations[i](), StoreError) << "operation " << i;
+    }
+    for (const ReadCase& c : read_cases()) {
+        EXPECT_THROW(c.read(*db_), StoreError) << c.name;
     }
     db_->close();  // a second close is harmless
 }
@@ -447,31 +468,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      "UPDATE employee SET base_month = x'05'",
                                      {EMPLOYEES, EMPLOYEES_OF_MARCH}}),
     test::row_name);
-
-// The reads, on a store with a table, its workbook name and two employees,
-// so that every read stops on a row (or, for the lists, steps past several).
-struct ReadCase {
-    std::string name;
-    std::string table;  // the table the read looks at
-    std::function<void(Database&)> read;
-};
-
-std::vector<ReadCase> read_cases() {
-    return {
-        {"has_table", "salary", [](Database& db) { EXPECT_TRUE(db.has_table()); }},
-        {"get_salary", "salary",
-         [](Database& db) { EXPECT_EQ(db.get_salary(DIRECTOR, 2), 2002000); }},
-        {"max_step", "salary", [](Database& db) { EXPECT_EQ(db.max_step(DIRECTOR), 3); }},
-        {"job_salaries", "salary",
-         [](Database& db) { EXPECT_EQ(db.job_salaries(DIRECTOR).max_step(), 3); }},
-        {"get_salary_file", "salary_file",
-         [](Database& db) { EXPECT_EQ(db.get_salary_file(), QStringLiteral("표.xlsx")); }},
-        {"list_employees", "employee",
-         [](Database& db) { EXPECT_EQ(db.list_employees().size(), 2u); }},
-        {"list_employees_raising_in", "employee",
-         [](Database& db) { EXPECT_EQ(db.list_employees_raising_in(3).size(), 1u); }},
-    };
-}
 
 class StoreReads : public testing::Test {
 protected:

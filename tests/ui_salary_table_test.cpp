@@ -44,6 +44,12 @@ protected:
     SalaryTableTab& tab() { return *window().table; }
     QString label() { return tab().file_label->text(); }
 
+    // Asks for the template, the save dialog answering path.
+    void download(const QString& path) {
+        dialogs.paths.push_back(path);
+        test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
+    }
+
     // Writes a workbook of the given table under name and uploads it.
     void upload(const QString& name, const SalaryData& table, int steps) {
         const QString path = dir.file(name);
@@ -56,8 +62,7 @@ protected:
 TEST_F(SalaryTableTabTest, DownloadSavesTheTemplateWhereTheUserChose) {
     open_window();
     const QString path = dir.file(QStringLiteral("양식.xlsx"));
-    dialogs.paths.push_back(path);
-    test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
+    download(path);
     EXPECT_EQ(dialogs.save_suffix, QStringLiteral(".xlsx"));
     EXPECT_EQ(dialogs.save_name, QStringLiteral("급여테이블_양식.xlsx"));
     EXPECT_EQ(dialogs.calls,
@@ -73,8 +78,7 @@ TEST_F(SalaryTableTabTest, DownloadSavesTheTemplateWhereTheUserChose) {
 
 TEST_F(SalaryTableTabTest, DownloadThatCannotWriteShowsTheCause) {
     open_window();
-    dialogs.paths.push_back(dir.file(QStringLiteral("no such folder/양식.xlsx")));
-    test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
+    download(dir.file(QStringLiteral("no such folder/양식.xlsx")));
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].kind, QStringLiteral("error"));
     EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("오류"));
@@ -197,8 +201,7 @@ TEST_F(SalaryTableTabTest, StoreFailureEndsTheUploadAtTheFailingStep) {
     EXPECT_EQ(label(), QStringLiteral("(없음)"));
 
     // The window goes on with the next command.
-    dialogs.paths.push_back(dir.file(QStringLiteral("양식.xlsx")));
-    test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
+    download(dir.file(QStringLiteral("양식.xlsx")));
     EXPECT_EQ(dialogs.calls.back().title, QStringLiteral("완료"));
 }
 
@@ -213,10 +216,6 @@ TEST_F(SalaryTableTabTest, NoDialogIsShownUnderTheBusyCursorAndNoneIsLeftAfterAC
     const auto expect_no_busy_cursor = [&busy_dialogs](const char* command) {
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << command;
         EXPECT_TRUE(busy_dialogs.empty()) << command;
-    };
-    const auto download = [this](const QString& path) {
-        dialogs.paths.push_back(path);
-        test::click(test::button(&tab(), QStringLiteral("양식 다운로드")));
     };
 
     download(dir.file(QStringLiteral("양식.xlsx")));

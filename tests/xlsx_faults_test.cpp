@@ -42,8 +42,8 @@ ReadError error_of(const std::function<void()>& call) {
     return ReadError({}, {});
 }
 
-void read_first_sheet(const QString& path) {
-    Workbook(path).read_cells(0, [](auto, auto, const CellValue&) {});
+void read_first_sheet(const QString& path, const PartLimits& limits = {}) {
+    Workbook(path, limits).read_cells(0, [](auto, auto, const CellValue&) {});
 }
 
 long peak_memory_mib() {
@@ -140,7 +140,8 @@ TEST_F(FaultsTest, WorkbookWithoutItsRelationshipsIsCorrupt) {
 
 TEST_F(FaultsTest, MalformedWorkbookPartIsCorrupt) {
     auto parts = test::workbook_parts({{{"Sheet1", worksheet_xml("")}}});
-    parts[2].content.resize(parts[2].content.size() - 12);  // xl/workbook.xml cut short
+    std::string& workbook = test::part_named(parts, "xl/workbook.xml").content;
+    workbook.resize(workbook.size() - 12);  // cut short
     test::write_zip(path(), parts);
     EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), CORRUPT);
 }
@@ -269,20 +270,24 @@ protected:
         return part;
     }
 
-    // Reads the workbook whose part `name` is `bytes` long, with every
-    // bound at LIMIT; the message of the refusal, or "" for none.
-    QString read_with(const std::string& name, std::uint64_t bytes) {
+    // The parts of a workbook with a part of every kind.
+    static std::vector<test::ZipPart> parts_of_every_kind() {
         test::WorkbookFixture fixture(
             {{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}});
         fixture.shared_strings = test::shared_strings_xml({"<t>a</t>"});
         fixture.styles = test::styles_xml({}, {0});
-        auto parts = test::workbook_parts(fixture);
+        return test::workbook_parts(fixture);
+    }
+
+    // Reads the workbook whose part `name` is `bytes` long, with every
+    // bound at LIMIT; the message of the refusal, or "" for none.
+    QString read_with(const std::string& name, std::uint64_t bytes) {
+        auto parts = parts_of_every_kind();
         test::ZipPart& part = test::part_named(parts, name);
         part.content = padded(part.content, bytes);
         test::write_zip(path(), parts);
         try {
-            Workbook(path(), {LIMIT, LIMIT, LIMIT}).read_cells(0, [](auto, auto, const CellValue&) {
-            });
+            read_first_sheet(path(), {LIMIT, LIMIT, LIMIT});
         } catch (const ReadError& error) {
             return error.message();
         }
@@ -308,18 +313,13 @@ TEST_F(PartLimitsTest, EachKindHasItsOwnBound) {
         {"_rels/.rels", {1 << 30, 1 << 30, LIMIT}},
     };
     for (const auto& c : cases) {
-        test::WorkbookFixture fixture(
-            {{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}});
-        fixture.shared_strings = test::shared_strings_xml({"<t>a</t>"});
-        fixture.styles = test::styles_xml({}, {0});
-        auto parts = test::workbook_parts(fixture);
+        auto parts = parts_of_every_kind();
         for (auto& part : parts) {
             // Every part beyond LIMIT, only one beyond its own bound.
             part.content = padded(part.content, LIMIT + 1);
         }
         test::write_zip(path(), parts);
-        const ReadError error = error_of(
-            [&] { Workbook(path(), c.limits).read_cells(0, [](auto, auto, const CellValue&) {}); });
+        const ReadError error = error_of([&] { read_first_sheet(path(), c.limits); });
         EXPECT_EQ(error.message(), TOO_LARGE) << c.name;
         EXPECT_NE(error.detail().find(c.name), std::string::npos) << error.detail();
     }
@@ -372,8 +372,7 @@ TEST_F(SharedStringsBoundsTest, OneStringUpToTheCellBound) {
 
 TEST_F(FaultsTest, InlineTextBeyondTheCellBoundIsSkipped) {
     const auto cell = [](const char* reference, std::size_t bytes) {
-        return std::string("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" +
-               std::string(bytes, 'a') + "</t></is></c>";
+        return test::text_cell(reference, std::string(bytes, 'a'));
     };
     write_sheet({"", worksheet_xml(row_xml(1, cell("A1", MAX_CELL_TEXT_BYTES) +
                                                   cell("B1", MAX_CELL_TEXT_BYTES + 1)))});
