@@ -62,12 +62,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Margins: 8 + 4 around the salary box, 8 + 4 around the query box,
-    // 4 + 4 around the employee box.
-    int extra_height() const {
-        return window().height() - 32 - query->sizeHint().height() - emp->sizeHint().height() -
-               table->sizeHint().height();
-    }
+    // The height beyond the boxes' natural heights.
+    int extra_height() const { return window().height() - test::natural_window_height(&window()); }
 
     QGroupBox* query = nullptr;
     QGroupBox* emp = nullptr;

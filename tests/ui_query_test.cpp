@@ -284,12 +284,7 @@ TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
             {QStringLiteral("김하늘%1").arg(i), QStringLiteral("관장"), 3, 2020, 3, 1});
     }
     App& app = open_window();
-    int natural = 8 + 4 + 8 + 4 + 4 + 4;  // the boxes' outer margins
-    for (QGroupBox* each :
-         {test::box(&app, QStringLiteral("조회")), test::box(&app, QStringLiteral("직원 관리")),
-          test::box(&app, QStringLiteral("급여테이블"))}) {
-        natural += each->sizeHint().height();
-    }
+    const int natural = test::natural_window_height(&app);
     app.resize(1000, natural);
     QCoreApplication::processEvents();
     if (app.height() != natural) {

@@ -50,6 +50,14 @@ QGroupBox* box(QWidget* window, const QString& caption) {
     return nullptr;
 }
 
+int natural_window_height(QWidget* window) {
+    int height = 8 + 4 + 4 + 4 + 8 + 4;
+    for (const char* caption : {"조회", "직원 관리", "급여테이블"}) {
+        height += box(window, QString::fromUtf8(caption))->sizeHint().height();
+    }
+    return height;
+}
+
 void click(QAbstractButton* button) {
     ASSERT_TRUE(button->isVisible()) << button->text().toStdString() << " is hidden";
     QTest::mouseClick(button, Qt::LeftButton);

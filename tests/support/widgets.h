@@ -51,6 +51,10 @@ private:
 QPushButton* button(QWidget* area, const QString& caption);
 // The one group box with this caption inside window.
 QGroupBox* box(QWidget* window, const QString& caption);
+// The window's height with each of its three boxes at its natural height:
+// their size hints and the margins around them (8 + 4 around the query box,
+// 4 + 4 around the employee box, 8 + 4 around the salary box).
+int natural_window_height(QWidget* window);
 
 // User input through the widgets.
 void click(QAbstractButton* button);
