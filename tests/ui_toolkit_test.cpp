@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "app/ui/busy_cursor.h"
 #include "app/ui/choice_box.h"
 #include "app/ui/equal_share_header.h"
+#include "app/ui/look.h"
 #include "app/ui/natural_share_layout.h"
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
@@ -267,6 +269,105 @@ TEST(ChoiceBox, ScreenReadersCannotWriteItsText) {
     }
     EXPECT_EQ(box.text(), QStringLiteral("원장"));
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("원장"));
+}
+
+// What a screen reader is told about a drop-down: its name, its value, its
+// text, and the choices marked in its list.
+struct Told {
+    QString name;
+    QString value;
+    QString text;
+    QStringList marked;
+};
+
+Told told(ChoiceBox& box) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    Told result{accessible->text(QAccessible::Name), accessible->text(QAccessible::Value), {}, {}};
+    if (QAccessibleTextInterface* text = accessible->textInterface()) {
+        result.text = text->text(0, text->characterCount());
+    }
+    QAccessibleInterface* list = accessible->child(0);
+    if (list != nullptr && list->tableInterface() != nullptr) {
+        for (QAccessibleInterface* cell : list->tableInterface()->selectedCells()) {
+            result.marked << cell->text(QAccessible::Name);
+        }
+    }
+    return result;
+}
+
+struct ToldCase : test::NamedRow {
+    std::function<void(ChoiceBox&)> change;
+    QString shown;
+    QStringList marked;
+};
+
+class ChoiceBoxScreenReader : public ::testing::TestWithParam<ToldCase> {};
+
+TEST_P(ChoiceBoxScreenReader, TellsTheShownTextTheLabelAndTheCurrentChoice) {
+    QWidget window;
+    auto* box = new ChoiceBox(JOBS, &window);
+    auto* label = buddy_label(QStringLiteral("직종"), box, &window);
+    // Opened on another choice first, so that nothing stays of what Qt
+    // marks when it opens.
+    box->set_text(QStringLiteral("관리직"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    box->hidePopup();
+    GetParam().change(*box);
+    const Told result = told(*box);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(result.name, QStringLiteral("직종"));
+#else
+    EXPECT_EQ(result.name, GetParam().shown);
+#endif
+    EXPECT_EQ(result.value, GetParam().shown);
+    EXPECT_EQ(result.text, GetParam().shown);
+    EXPECT_EQ(result.marked, GetParam().marked);
+    const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), static_cast<QObject*>(label));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceBoxScreenReader,
+    ::testing::Values(
+        ToldCase{"AChoiceSetByTheProgram",
+                 [](ChoiceBox& b) { b.set_text(QStringLiteral("사무국장")); },
+                 QStringLiteral("사무국장"),
+                 {QStringLiteral("사무국장")}},
+        ToldCase{"AChoicePickedByKey",
+                 [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_Home); },
+                 QStringLiteral("관장"),
+                 {QStringLiteral("관장")}},
+        ToldCase{"ATextThatIsNoChoice",
+                 [](ChoiceBox& b) { b.set_text(QStringLiteral("간호사")); },
+                 QStringLiteral("간호사"),
+                 {}},
+        ToldCase{"NoText", [](ChoiceBox& b) { b.set_text(QString()); }, QString(), {}},
+        ToldCase{"NewChoices",
+                 [](ChoiceBox& b) {
+                     b.set_choices({QStringLiteral("관리직"), QStringLiteral("간호사")});
+                 },
+                 QStringLiteral("관리직"),
+                 {QStringLiteral("관리직")}}),
+    test::row_name);
+
+TEST(ChoiceBox, TellsScreenReadersWhetherItIsOpen) {
+    ChoiceBox box(JOBS);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    const auto open_and_closed = [accessible] {
+        const QAccessible::State state = accessible->state();
+        EXPECT_TRUE(state.expandable);
+        return std::pair<bool, bool>(state.expanded, state.collapsed);
+    };
+    EXPECT_EQ(open_and_closed(), std::pair(false, true));
+    QTest::keyClick(&box, Qt::Key_F4);
+    EXPECT_EQ(open_and_closed(), std::pair(true, false));
+    QTest::keyClick(box.view(), Qt::Key_Escape);
+    EXPECT_EQ(open_and_closed(), std::pair(false, true));
 }
 
 TEST(ChoiceBox, NewChoicesKeepTheShownText) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QStyleOptionComboBox>
 
@@ -12,11 +14,18 @@ namespace hobong {
 namespace {
 
 // What Qt tells screen readers about a plain combo box, but with the shown
-// text as the value (Qt's own gives only the current choice's text). Nothing
-// in it can be written to.
-class ChoiceBoxAccessible : public QAccessibleWidget {
+// text (also one that is no choice) where Qt's own gives only the current
+// choice's, also as a text that can be read but not written.
+class ChoiceBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ChoiceBoxAccessible(ChoiceBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
@@ -27,16 +36,35 @@ public:
     }
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) {
-            return box()->text();
+        switch (kind) {
+            case QAccessible::Name:
+                // On Windows a drop-down is named by its label; elsewhere it
+                // is named by what it shows and its label is a relation.
+#ifdef Q_OS_WIN
+                return QAccessibleWidget::text(kind);
+#else
+                return box()->text();
+#endif
+            case QAccessible::Value:
+                return box()->text();
+            case QAccessible::Accelerator:
+                return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+            default:
+                return QAccessibleWidget::text(kind);
         }
-        if (kind == QAccessible::Accelerator) {
-            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
-        }
-        return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return {showMenuAction(), pressAction()};
+    }
     void doAction(const QString& action) override {
         if (action != showMenuAction() && action != pressAction()) {
             return;
@@ -48,8 +76,43 @@ public:
         }
     }
 
+    // The shown text, read only: no cursor and no selection in it.
+    QString text(int start, int end) const override {
+        return box()->text().mid(start, end - start);
+    }
+    int characterCount() const override {
+        return int(box()->text().size());
+    }
+    int cursorPosition() const override {
+        return 0;
+    }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override {
+        return 0;
+    }
+    void selection(int, int* start, int* end) const override {
+        *start = *end = 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override {
+        return {};
+    }
+    int offsetAtPoint(const QPoint&) const override {
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
 private:
-    ChoiceBox* box() const { return static_cast<ChoiceBox*>(widget()); }
+    ChoiceBox* box() const {
+        return static_cast<ChoiceBox*>(widget());
+    }
 };
 
 }  // namespace
@@ -60,7 +123,11 @@ ChoiceBox::ChoiceBox(const QStringList& choices, QWidget* parent) : QComboBox(pa
         if (index >= 0) {
             text_ = itemText(index);
         }
+        _select_current_in_list();
     });
+    // The list's window is the popup: its showing and hiding open and close
+    // the drop-down, however that comes about.
+    view()->window()->installEventFilter(this);
     set_choices(choices);
 }
 
@@ -80,6 +147,31 @@ void ChoiceBox::set_text(const QString& text) {
         QAccessibleValueChangeEvent event(this, text_);
         QAccessible::updateAccessibility(&event);
     }
+    _select_current_in_list();
+}
+
+void ChoiceBox::_select_current_in_list() {
+    // Qt marks the current choice in the list only when it opens; screen
+    // readers read the list also while it is closed.
+    QItemSelectionModel* selection = view()->selectionModel();
+    const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (current.isValid()) {
+        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clear();
+    }
+}
+
+bool ChoiceBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view()->window() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent change(this, changed);
+        QAccessible::updateAccessibility(&change);
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void ChoiceBox::initStyleOption(QStyleOptionComboBox* option) const {

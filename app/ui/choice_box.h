@@ -10,7 +10,9 @@ namespace hobong {
 // A plain (not editable) combo box, so it looks and is worked like one:
 // Space, F4 or Alt+Down open it, typing picks by the first letters, Home and
 // End go to the first and last choice. A text that is no choice is shown
-// while no choice is current.
+// while no choice is current. Screen readers are told the shown text, the
+// label (as each platform has it), whether it is open, and the current
+// choice, also while it is closed.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 
@@ -25,8 +27,12 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Marks the current choice, or none, in the list of choices.
+    void _select_current_in_list();
+
     QString text_;
 };
 
