@@ -39,6 +39,13 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    // An empty list has no row to draw the focus on: it is drawn around the
+    // list's inside instead.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     int row_height() const;
 
