@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <numeric>
 #include <stdexcept>
@@ -39,6 +41,7 @@ struct ArrowCase : test::NamedRow {
     QString start;
     Qt::Key key;
     QString expected;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 class RangeSpinBoxArrows : public ::testing::TestWithParam<ArrowCase> {};
@@ -47,7 +50,7 @@ TEST_P(RangeSpinBoxArrows, StepByOneWithinTheRange) {
     RangeSpinBox box(2000, 2100);
     box.show();
     box.set_text(GetParam().start);
-    QTest::keyClick(&box, GetParam().key);
+    QTest::keyClick(&box, GetParam().key, GetParam().modifiers);
     EXPECT_EQ(box.text(), GetParam().expected);
 }
 
@@ -62,8 +65,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"UpFromAboveTheRange", "2150", Qt::Key_Up, "2100"},
                       ArrowCase{"DownFromBelowTheRange", "1990", Qt::Key_Down, "2000"},
                       ArrowCase{"PageUpFromAboveTheRange", "2150", Qt::Key_PageUp, "2100"},
+                      ArrowCase{"PageUp", "2026", Qt::Key_PageUp, "2027"},
+                      ArrowCase{"PageDown", "2026", Qt::Key_PageDown, "2025"},
+                      ArrowCase{"PageDownAtTheBottom", "2000", Qt::Key_PageDown, "2000"},
+                      ArrowCase{"CtrlUp", "2026", Qt::Key_Up, "2027", Qt::ControlModifier},
+                      ArrowCase{"CtrlPageDown", "2026", Qt::Key_PageDown, "2025",
+                                Qt::ControlModifier},
                       ArrowCase{"UpFromFullWidthDigits", "２０２６", Qt::Key_Up, "2027"},
                       ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
+    test::row_name);
+
+struct WheelCase : test::NamedRow {
+    bool focused;
+    Qt::KeyboardModifiers modifiers;
+    int notches;
+    QString expected;
+};
+
+class RangeSpinBoxWheel : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(RangeSpinBoxWheel, StepsByOneANotchOnlyWithTheFocus) {
+    QWidget window;
+    auto* box = new RangeSpinBox(2000, 2100, &window);
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    box->set_text(QStringLiteral("2026"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    (GetParam().focused ? static_cast<QWidget*>(box) : other)->setFocus();
+    const QPointF centre = QRectF(box->rect()).center();
+    QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(),
+                      QPoint(0, 120 * GetParam().notches), Qt::NoButton, GetParam().modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(box->text(), GetParam().expected);
+    // Passed on to what holds the box, which scrolls.
+    EXPECT_EQ(wheel.isAccepted(), GetParam().focused);
+    EXPECT_EQ(QApplication::focusWidget() == box, GetParam().focused);
+    EXPECT_NE(box->focusPolicy(), Qt::WheelFocus) << "the wheel would take the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeSpinBoxWheel,
+    ::testing::Values(WheelCase{"Up", true, Qt::NoModifier, 1, "2027"},
+                      WheelCase{"DownTwoNotches", true, Qt::NoModifier, -2, "2024"},
+                      WheelCase{"UpWithCtrl", true, Qt::ControlModifier, 1, "2027"},
+                      WheelCase{"WithoutTheFocus", false, Qt::NoModifier, 1, "2026"}),
     test::row_name);
 
 // Collects the parts of a widget that are painted.
