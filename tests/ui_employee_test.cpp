@@ -213,6 +213,18 @@ TEST_F(EmployeeTest, ChoosingRowsFillsTheFormFromTheTopmost) {
     EXPECT_EQ(e().selected_id, db->list_employees().at(0).id);
 }
 
+TEST_F(EmployeeTest, ChoosingARowShowsTheStartOfALongName) {
+    const QString name = QStringLiteral("김하늘").repeated(70);
+    store(name, QStringLiteral("관장"), 1);
+    open_window();
+    click_row(e().list, 0);
+    ASSERT_EQ(e().name_entry->text(), name);
+    EXPECT_EQ(e().name_entry->cursorPosition(), 0);
+    // Not scrolled: the first letter stands at the entry's left edge.
+    EXPECT_LT(e().name_entry->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+              e().name_entry->width() / 10);
+}
+
 TEST_F(EmployeeTest, TakingTheHighlightOffKeepsTheChosenEmployee) {
     store(QStringLiteral("가람"), QStringLiteral("관장"), 4);
     store(QStringLiteral("나래"), QStringLiteral("관장"), 5);

@@ -537,6 +537,57 @@ TEST(RecordList, CellCutShortShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(shown_tooltip(), long_name);
 }
 
+// The tool tip's window while one is shown.
+QWidget* shown_tooltip_window() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+struct LongTextCase : test::NamedRow {
+    QString text;
+    bool breaks_at_blanks;
+};
+
+class RecordListLongText : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(RecordListLongText, TooltipWrapsWithinTheScreen) {
+    const QString& text = GetParam().text;
+    RecordList list({{QStringLiteral("이름"), 80}}, 6);
+    list.add_row({text}, 1);
+    list.resize(list.sizeHint());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QRect cell = list.visualRect(list.model()->index(0, 0));
+    QHelpEvent event(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    const QWidget* tip = shown_tooltip_window();
+    ASSERT_NE(tip, nullptr);
+    const QRect screen = list.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(tip->frameGeometry()))
+        << tip->frameGeometry().width() << " pixels wide on a screen of " << screen.width();
+    const QStringList lines = shown_tooltip().split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), text);
+    if (GetParam().breaks_at_blanks) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' '))) << lines[i].toStdString();
+        }
+    }
+    QToolTip::hideText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordListLongText,
+    ::testing::Values(
+        LongTextCase{"HangulWithoutBlanks", QStringLiteral("김").repeated(200), false},
+        LongTextCase{"WordsWithBlanks", QStringLiteral("김하늘 사회복지사 ").repeated(30).trimmed(),
+                     true}),
+    test::row_name);
+
 // A widget that wants a fixed natural height.
 class Natural : public QWidget {
 public:

@@ -204,10 +204,10 @@ void EmployeeTab::on_select() {
         return;
     }
     const EmployeeRecord& employee = found.value();
-    name_entry->setText(employee.name);
+    show_from_start(name_entry, employee.name);
     job_box->set_text(employee.job);
     raise_month_box->set_text(QString::number(employee.raise_month));
-    base_year_entry->setText(QString::number(employee.base_year));
+    show_from_start(base_year_entry, QString::number(employee.base_year));
     base_month_box->set_text(QString::number(employee.base_month));
     base_step_box->set_text(QString::number(employee.base_step));
 }

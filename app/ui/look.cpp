@@ -2,13 +2,19 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <algorithm>
 
 namespace hobong {
 
@@ -19,6 +25,29 @@ namespace {
 QSize text_area(const QWidget* widget, int chars) {
     const QFontMetrics metrics = widget->fontMetrics();
     return {chars * metrics.horizontalAdvance(QLatin1Char('0')) + 4, metrics.height()};
+}
+
+// Room left beside the lines for the tool tip's frame and margins.
+constexpr int TOOL_TIP_FRAME = 32;
+// As wide as Qt lets the lines of a tool tip with blanks grow.
+constexpr int TOOL_TIP_CHARS = 80;
+
+// The text's lines when laid out no wider than width in font.
+QStringList wrapped_lines(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 }  // namespace
@@ -62,6 +91,26 @@ void set_width_in_chars(QAbstractSpinBox* spin_box, int chars) {
 
 int line_height(const QWidget* widget, const QString& sample) {
     return widget->fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, sample).height();
+}
+
+void show_from_start(QLineEdit* entry, const QString& text) {
+    entry->setText(text);
+    entry->setCursorPosition(0);
+}
+
+void show_tool_tip(const QPoint& global_pos, const QString& text, QWidget* widget,
+                   const QRect& rect) {
+    const QScreen* screen = QGuiApplication::screenAt(global_pos);
+    if (screen == nullptr) {
+        screen = widget->screen();
+    }
+    const QFont font = QToolTip::font();
+    const int width = std::min(screen->availableGeometry().width() - TOOL_TIP_FRAME,
+                               TOOL_TIP_CHARS * QFontMetrics(font).averageCharWidth());
+    // Kept as broken here: Qt breaks no line of a preformatted text again.
+    const QString lines = wrapped_lines(text, font, std::max(width, 1)).join(QLatin1Char('\n'));
+    QToolTip::showText(global_pos, Qt::convertFromPlainText(lines, Qt::WhiteSpacePre), widget,
+                       rect);
 }
 
 void set_text_colour(QLabel* label, const QColor& colour) {

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/text.h"
+#include "app/ui/look.h"
 
 namespace hobong {
 
@@ -19,7 +20,7 @@ RangeSpinBox::RangeSpinBox(std::int64_t minimum, std::int64_t maximum, QWidget* 
 }
 
 void RangeSpinBox::set_text(const QString& text) {
-    lineEdit()->setText(text);
+    show_from_start(lineEdit(), text);
 }
 
 std::optional<WholeNumber> RangeSpinBox::_number() const {

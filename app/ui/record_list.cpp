@@ -7,11 +7,11 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QToolTip>
 #include <numeric>
 
 #include "app/ui/equal_share_header.h"
+#include "app/ui/look.h"
 
 namespace hobong {
 
@@ -39,9 +39,8 @@ public:
             QToolTip::hideText();
             return true;
         }
-        QToolTip::showText(event->globalPos(),
-                           Qt::convertFromPlainText(index.data(Qt::DisplayRole).toString()),
-                           view->viewport(), option.rect);
+        show_tool_tip(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
+                      option.rect);
         return true;
     }
 };
