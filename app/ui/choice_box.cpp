@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QStyleOptionComboBox>
@@ -125,9 +124,6 @@ ChoiceBox::ChoiceBox(const QStringList& choices, QWidget* parent) : QComboBox(pa
         }
         _select_current_in_list();
     });
-    // The list's window is the popup: its showing and hiding open and close
-    // the drop-down, however that comes about.
-    view()->window()->installEventFilter(this);
     set_choices(choices);
 }
 
@@ -160,18 +156,6 @@ void ChoiceBox::_select_current_in_list() {
     } else {
         selection->clear();
     }
-}
-
-bool ChoiceBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view()->window() &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        QAccessible::State changed;
-        changed.expanded = true;
-        changed.collapsed = true;
-        QAccessibleStateChangeEvent change(this, changed);
-        QAccessible::updateAccessibility(&change);
-    }
-    return QComboBox::eventFilter(watched, event);
 }
 
 void ChoiceBox::initStyleOption(QStyleOptionComboBox* option) const {

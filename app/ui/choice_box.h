@@ -27,7 +27,6 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Marks the current choice, or none, in the list of choices.
