@@ -38,7 +38,7 @@ void BM_run_month(benchmark::State& state) {
         query.month_lookup_button->click();
         settle();
     }
-    const std::int64_t listed = query.month_result->topLevelItemCount();
+    const std::int64_t listed = query.month_result->row_count();
     if (listed != raising_in_month(employees, QUERY_MONTH) || !query.hint->text().isEmpty()) {
         state.SkipWithError("the monthly list is not the expected one");
     }
@@ -89,7 +89,7 @@ void BM_run_emp(benchmark::State& state) {
         query.emp_lookup_button->click();
         settle();
     }
-    if (query.emp_result->topLevelItemCount() != 1 || !query.hint->text().isEmpty()) {
+    if (query.emp_result->row_count() != 1 || !query.hint->text().isEmpty()) {
         state.SkipWithError("the per-employee query showed no row");
     }
     count_employees(state, employees);

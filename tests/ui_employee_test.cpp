@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 #include "app/salary_table.h"
@@ -79,7 +80,7 @@ protected:
         return {"", "", "", QString::number(today.year()), QString::number(today.month()), "1"};
     }
 
-    bool any_row_highlighted() { return !e().list->selectedItems().isEmpty(); }
+    bool any_row_highlighted() { return e().list->selectionModel()->hasSelection(); }
 
     void store(const QString& name, const QString& job, int step, int raise_month = 3) {
         db->add_employee({name, job, raise_month, 2020, 3, step});

@@ -473,8 +473,8 @@ TEST(RecordList, ReportsTheSelectionInListOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     test::click_row(&list, 2);
     test::click_row(&list, 0, true);
-    ASSERT_EQ(list.selectedItems().size(), 2);
-    EXPECT_EQ(list.selectedItems().front()->text(0), QStringLiteral("30"));  // click order
+    ASSERT_EQ(list.selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(list.selectionModel()->selectedRows().front().row(), 2);  // click order
     EXPECT_EQ(list.selected_ids(), (std::vector<std::int64_t>{10, 30}));
 }
 
@@ -498,7 +498,7 @@ TEST(RecordList, NaturalHeightHoldsItsRows) {
             EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << what;
             // Exactly that many rows: no part of another one fits.
             EXPECT_EQ(list.viewport()->height(),
-                      rows * list.visualItemRect(list.topLevelItem(0)).height())
+                      rows * list.visualRect(list.model()->index(0, 0)).height())
                 << what;
             list.add_row({QStringLiteral("one more")}, rows);
             QCoreApplication::processEvents();

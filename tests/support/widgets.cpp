@@ -95,12 +95,12 @@ void pick(ChoiceBox* drop_down, const QString& choice) {
 }
 
 void click_row(RecordList* list, int row, bool add_to_selection) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    ASSERT_NE(item, nullptr) << "no row " << row;
-    list->scrollToItem(item);
+    const QModelIndex cell = list->model()->index(row, 0);
+    ASSERT_TRUE(cell.isValid()) << "no row " << row;
+    list->scrollTo(cell);
     QTest::mouseClick(list->viewport(), Qt::LeftButton,
                       add_to_selection ? Qt::ControlModifier : Qt::NoModifier,
-                      list->visualItemRect(item).center());
+                      list->visualRect(cell).center());
 }
 
 QStringList choices(const ChoiceBox* drop_down) {
@@ -113,10 +113,11 @@ QStringList choices(const ChoiceBox* drop_down) {
 
 Rows rows(const RecordList* list) {
     Rows result;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < list->columnCount(); ++column) {
-            cells << list->topLevelItem(row)->text(column);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells << model->index(row, column).data().toString();
         }
         result.push_back(cells);
     }
