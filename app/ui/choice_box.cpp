@@ -28,10 +28,10 @@ public:
 
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->marked_list()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child != nullptr && child->object() == box()->view() ? 0 : -1;
+        return child != nullptr && child->object() == box()->made_list() ? 0 : -1;
     }
 
     QString text(QAccessible::Text kind) const override {
@@ -56,7 +56,8 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
-        state.expanded = box()->view()->isVisible();
+        const QAbstractItemView* list = box()->made_list();
+        state.expanded = list != nullptr && list->isVisible();
         state.collapsed = !state.expanded;
         return state;
     }
@@ -68,7 +69,8 @@ public:
         if (action != showMenuAction() && action != pressAction()) {
             return;
         }
-        if (box()->view()->isVisible()) {
+        const QAbstractItemView* list = box()->made_list();
+        if (list != nullptr && list->isVisible()) {
             box()->hidePopup();
         } else {
             box()->showPopup();
@@ -146,10 +148,28 @@ void ChoiceBox::set_text(const QString& text) {
     _select_current_in_list();
 }
 
+QAbstractItemView* ChoiceBox::made_list() const {
+    return findChild<QAbstractItemView*>();
+}
+
+QAbstractItemView* ChoiceBox::marked_list() {
+    const bool made = made_list() != nullptr;
+    QAbstractItemView* list = view();
+    if (!made) {
+        _select_current_in_list();
+    }
+    return list;
+}
+
 void ChoiceBox::_select_current_in_list() {
     // Qt marks the current choice in the list only when it opens; screen
-    // readers read the list also while it is closed.
-    QItemSelectionModel* selection = view()->selectionModel();
+    // readers read the list also while it is closed. A list not made yet
+    // is marked when it is.
+    const QAbstractItemView* list = made_list();
+    if (list == nullptr) {
+        return;
+    }
+    QItemSelectionModel* selection = list->selectionModel();
     const QModelIndex current = model()->index(currentIndex(), modelColumn(), rootModelIndex());
     if (current.isValid()) {
         selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);

@@ -25,6 +25,12 @@ public:
     // The shown text: the current choice or the text the program set.
     QString text() const { return text_; }
 
+    // The list of the choices is made when it is first needed (opening,
+    // a screen reader), which start-up is spared: the one made, or none.
+    QAbstractItemView* made_list() const;
+    // The list, made now if it was not, with the current choice marked.
+    QAbstractItemView* marked_list();
+
 protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
 
