@@ -93,7 +93,8 @@ TEST_P(RangeSpinBoxWheel, StepsByOneANotchOnlyWithTheFocus) {
     layout->addWidget(other);
     box->set_text(QStringLiteral("2026"));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     (GetParam().focused ? static_cast<QWidget*>(box) : other)->setFocus();
     const QPointF centre = QRectF(box->rect()).center();
     QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(),
