@@ -12,7 +12,9 @@
 namespace hobong_symbols_test {
 
 // Not inlined and not static, so that it keeps a symbol of its own.
-__attribute__((noinline)) std::string named_here() { return hobong::current_trace(); }
+__attribute__((noinline)) std::string named_here() {
+    return hobong::current_trace();
+}
 
 }  // namespace hobong_symbols_test
 
