@@ -13,6 +13,7 @@
 #include <QFile>
 #include <functional>
 
+#include "app/xlsx/zip_directory.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
@@ -232,6 +233,53 @@ TEST_F(FaultsTest, DamagedSizeFieldIsDamagedNotMissing) {
     const ReadError error = error_of([&] { read_first_sheet(path()); });
     EXPECT_EQ(error.message(), CORRUPT);
     EXPECT_FALSE(error.detail().empty());
+}
+
+// A workbook padded with empty entries up to `entries` in all.
+std::vector<test::ZipPart> workbook_of_entries(std::uint64_t entries) {
+    auto parts =
+        test::workbook_parts({{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    while (parts.size() < entries) {
+        test::ZipPart padding{"xl/media/image" + std::to_string(parts.size()) + ".png", ""};
+        padding.stored = true;
+        parts.push_back(std::move(padding));
+    }
+    return parts;
+}
+
+TEST_F(FaultsTest, ArchiveOfFarMoreEntriesThanAWorkbookHasIsRefusedBeforeItsDirectoryIsRead) {
+    test::write_zip(path(), workbook_of_entries(MAX_ARCHIVE_ENTRIES));
+    EXPECT_NO_THROW(read_first_sheet(path()));
+    test::write_zip(path(), workbook_of_entries(MAX_ARCHIVE_ENTRIES + 1));
+    const ReadError error = error_of([&] { Workbook{path()}; });
+    EXPECT_EQ(error.message(), TOO_LARGE);
+    EXPECT_NE(error.detail().find("entries"), std::string::npos) << error.detail();
+}
+
+// Little-endian bytes of value, `size` of them.
+QByteArray little_endian(std::uint64_t value, int size) {
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i, value >>= 8) {
+        bytes += static_cast<char>(value & 0xFF);
+    }
+    return bytes;
+}
+
+TEST_F(FaultsTest, Zip64EndRecordAnnouncingBillionsOfEntriesIsTooLarge) {
+    // The ZIP64 end record, its locator and the classic end record, which
+    // leaves the count to the ZIP64 record: no directory follows.
+    const std::uint64_t entries = std::uint64_t{1} << 32;
+    const QByteArray zip64_end = "PK\x06\x06" + little_endian(44, 8) + little_endian(45, 2) +
+                                 little_endian(45, 2) + little_endian(0, 8) +
+                                 little_endian(entries, 8) + little_endian(entries, 8) +
+                                 little_endian(0, 8) + little_endian(0, 8);
+    const QByteArray locator =
+        "PK\x06\x07" + little_endian(0, 4) + little_endian(0, 8) + little_endian(1, 4);
+    const QByteArray end = "PK\x05\x06" + little_endian(0, 4) + little_endian(0xFFFF, 2) +
+                           little_endian(0xFFFF, 2) + little_endian(0xFFFFFFFF, 4) +
+                           little_endian(0xFFFFFFFF, 4) + little_endian(0, 2);
+    write_bytes(zip64_end + locator + end);
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), TOO_LARGE);
 }
 
 TEST_F(FaultsTest, PasswordProtectedEntryIsNamedAsSuch) {
