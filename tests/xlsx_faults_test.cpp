@@ -11,8 +11,13 @@
 #endif
 
 #include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <functional>
+#include <string_view>
 
+#include "app/xlsx/workbook_part.h"
 #include "app/xlsx/zip_directory.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -254,6 +259,145 @@ TEST_F(FaultsTest, ArchiveOfFarMoreEntriesThanAWorkbookHasIsRefusedBeforeItsDire
     const ReadError error = error_of([&] { Workbook{path()}; });
     EXPECT_EQ(error.message(), TOO_LARGE);
     EXPECT_NE(error.detail().find("entries"), std::string::npos) << error.detail();
+}
+
+// The workbook's one sheet listed `entries` times, its part under a name of
+// 64,000 bytes.
+std::vector<test::ZipPart> one_sheet_listed(std::size_t entries) {
+    const std::string folder(64'000, 'f');
+    auto parts =
+        test::workbook_parts({{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    test::part_named(parts, "xl/worksheets/sheet1.xml").name = "xl/" + folder + "/sheet1.xml";
+    std::string& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+    const std::string target = "worksheets/sheet1.xml";
+    relationships.replace(relationships.find(target), target.size(), folder + "/sheet1.xml");
+    std::string& workbook = test::part_named(parts, "xl/workbook.xml").content;
+    const std::size_t start = workbook.find("<sheet ");
+    const std::size_t length = workbook.find("/>", start) + 2 - start;
+    std::string listed;
+    for (std::size_t i = 0; i < entries; ++i) {
+        listed.append(workbook, start, length);
+    }
+    workbook.replace(start, length, listed);
+    return parts;
+}
+
+TEST_F(FaultsTest, SheetListedOverAndOverIsKeptOnceAndBounded) {
+    test::write_zip(path(), one_sheet_listed(MAX_SHEETS));
+    {
+        const Workbook workbook(path());
+        ASSERT_EQ(workbook.sheets().size(), MAX_SHEETS);
+        std::size_t cells = 0;
+        workbook.read_cells(MAX_SHEETS - 1, [&](auto, auto, const CellValue&) { ++cells; });
+        EXPECT_EQ(cells, 1u);
+    }
+    EXPECT_LT(peak_memory_mib(), 512);  // a copy of the part name per entry takes 640 MB
+    test::write_zip(path(), one_sheet_listed(MAX_SHEETS + 1));
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), TOO_LARGE);
+}
+
+// Relationship ids that share one std::hash value in libstdc++, whose hash of
+// a byte string multiplies and mixes it 8 bytes at a time with steps that can
+// each be undone. Each half of an id is two words that take the hash's state
+// to 0: the first chosen freely, the second solved for. Any first half with
+// any second half collides, so 182 halves of each kind give 33,124 ids.
+// Another library's hash keeps them apart.
+std::vector<std::string> colliding_ids(std::size_t count) {
+    constexpr std::uint64_t MUL = 0xc6a4a7935bd1e995;
+    constexpr std::uint64_t SEED = 0xc70f6907;
+    constexpr std::uint64_t LENGTH = 32;
+    const auto shift_mix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
+    std::uint64_t inverse_mul = MUL;  // Newton's iteration for MUL's inverse modulo 2^64
+    for (int i = 0; i < 6; ++i) {
+        inverse_mul *= 2 - MUL * inverse_mul;
+    }
+    const auto printable = [](std::uint64_t word) {
+        for (int i = 0; i < 8; ++i, word >>= 8) {
+            const auto c = static_cast<char>(word & 0xFF);
+            if (c < '!' || c > '~' ||
+                std::string_view("\"&'<>").find(c) != std::string_view::npos) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Halves that take the state from `state` to 0.
+    const auto halves = [&](std::uint64_t state, std::size_t wanted) {
+        std::vector<std::string> found;
+        for (std::uint64_t n = 0; found.size() < wanted; ++n) {
+            std::uint64_t first = 0;
+            for (std::uint64_t digits = n, i = 0; i < 8; ++i, digits /= 26) {
+                first |= (static_cast<std::uint64_t>('a') + digits % 26) << (8 * i);
+            }
+            const std::uint64_t after_first = (state ^ shift_mix(first * MUL) * MUL) * MUL;
+            const std::uint64_t second = shift_mix(after_first * inverse_mul) * inverse_mul;
+            if (printable(second)) {
+                std::string half(16, ' ');
+                std::memcpy(half.data(), &first, 8);
+                std::memcpy(half.data() + 8, &second, 8);
+                found.push_back(half);
+            }
+        }
+        return found;
+    };
+    std::size_t per_half = 1;
+    while (per_half * per_half < count) {
+        ++per_half;
+    }
+    const auto firsts = halves(SEED ^ (LENGTH * MUL), per_half);
+    const auto seconds = halves(0, per_half);
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(firsts[i / per_half] + seconds[i % per_half]);
+    }
+    return ids;
+}
+
+// A one-sheet workbook whose relationships also name a picture by each id.
+std::vector<test::ZipPart> workbook_with_relationships(const std::vector<std::string>& ids) {
+    auto parts =
+        test::workbook_parts({{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    std::string pictures;
+    for (const std::string& id : ids) {
+        pictures += "<Relationship Id=\"" + id +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/image\" Target=\"media/image1.png\"/>";
+    }
+    std::string& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+    relationships.insert(relationships.rfind("</Relationships>"), pictures);
+    return parts;
+}
+
+TEST_F(FaultsTest, RelationshipIdsChosenToCollideInAHashCostNoMoreThanOthers) {
+    constexpr std::size_t IDS = 32'768;
+    const std::vector<std::string> colliding = colliding_ids(IDS);
+    const std::size_t hash = std::hash<std::string_view>{}(colliding.front());
+    if (!std::all_of(colliding.begin(), colliding.end(), [&](const std::string& id) {
+            return std::hash<std::string_view>{}(id) == hash;
+        })) {
+        GTEST_SKIP() << "this standard library hashes byte strings otherwise";
+    }
+    // The same characters with the halves swapped: ids of ordinary hashes.
+    std::vector<std::string> ordinary;
+    for (const std::string& id : colliding) {
+        ordinary.push_back(id.substr(16) + id.substr(0, 16));
+    }
+    const auto seconds_to_open = [&](const std::vector<std::string>& ids) {
+        test::write_zip(path(), workbook_with_relationships(ids));
+        double fastest = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const Workbook workbook(path());
+            fastest = std::min(
+                fastest,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
+    };
+    const double ordinary_seconds = seconds_to_open(ordinary);
+    const double colliding_seconds = seconds_to_open(colliding);
+    EXPECT_LT(colliding_seconds, 3 * ordinary_seconds)
+        << colliding_seconds << " s against " << ordinary_seconds << " s";
 }
 
 // Little-endian bytes of value, `size` of them.

@@ -39,8 +39,7 @@ std::string relationships_part_of(const std::string& source_part) {
 
 class RelationshipsHandler : public XmlHandler {
 public:
-    RelationshipsHandler(const std::string& source_part, std::vector<Relationship>& out)
-        : source_part_(source_part), out_(out) {}
+    explicit RelationshipsHandler(std::vector<Relationship>& out) : out_(out) {}
 
     void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
         if (depth != 2 || !name.is(Ns::PackageRelationships, "Relationship")) {
@@ -53,12 +52,10 @@ public:
         if (!id || !type || !target || mode == "External") {
             return;
         }
-        out_.push_back(
-            {std::string(*id), relationship_type(*type), resolve_target(source_part_, *target)});
+        out_.push_back({std::string(*id), relationship_type(*type), std::string(*target)});
     }
 
 private:
-    const std::string& source_part_;
     std::vector<Relationship>& out_;
 };
 
@@ -124,7 +121,7 @@ std::vector<Relationship> read_relationships(const Package& package,
     if (!package.contains(part)) {
         return relationships;
     }
-    RelationshipsHandler handler(source_part, relationships);
+    RelationshipsHandler handler(relationships);
     package.parse(part, PartKind::Small, handler);
     return relationships;
 }
