@@ -13,13 +13,13 @@
 #include <QFile>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <string_view>
 
 #include "app/xlsx/workbook_part.h"
 #include "app/xlsx/zip_directory.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/hash_collisions.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -296,63 +296,6 @@ TEST_F(FaultsTest, SheetListedOverAndOverIsKeptOnceAndBounded) {
     EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), TOO_LARGE);
 }
 
-// Relationship ids that share one std::hash value in libstdc++, whose hash of
-// a byte string multiplies and mixes it 8 bytes at a time with steps that can
-// each be undone. Each half of an id is two words that take the hash's state
-// to 0: the first chosen freely, the second solved for. Any first half with
-// any second half collides, so 182 halves of each kind give 33,124 ids.
-// Another library's hash keeps them apart.
-std::vector<std::string> colliding_ids(std::size_t count) {
-    constexpr std::uint64_t MUL = 0xc6a4a7935bd1e995;
-    constexpr std::uint64_t SEED = 0xc70f6907;
-    constexpr std::uint64_t LENGTH = 32;
-    const auto shift_mix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
-    std::uint64_t inverse_mul = MUL;  // Newton's iteration for MUL's inverse modulo 2^64
-    for (int i = 0; i < 6; ++i) {
-        inverse_mul *= 2 - MUL * inverse_mul;
-    }
-    const auto printable = [](std::uint64_t word) {
-        for (int i = 0; i < 8; ++i, word >>= 8) {
-            const auto c = static_cast<char>(word & 0xFF);
-            if (c < '!' || c > '~' ||
-                std::string_view("\"&'<>").find(c) != std::string_view::npos) {
-                return false;
-            }
-        }
-        return true;
-    };
-    // Halves that take the state from `state` to 0.
-    const auto halves = [&](std::uint64_t state, std::size_t wanted) {
-        std::vector<std::string> found;
-        for (std::uint64_t n = 0; found.size() < wanted; ++n) {
-            std::uint64_t first = 0;
-            for (std::uint64_t digits = n, i = 0; i < 8; ++i, digits /= 26) {
-                first |= (static_cast<std::uint64_t>('a') + digits % 26) << (8 * i);
-            }
-            const std::uint64_t after_first = (state ^ shift_mix(first * MUL) * MUL) * MUL;
-            const std::uint64_t second = shift_mix(after_first * inverse_mul) * inverse_mul;
-            if (printable(second)) {
-                std::string half(16, ' ');
-                std::memcpy(half.data(), &first, 8);
-                std::memcpy(half.data() + 8, &second, 8);
-                found.push_back(half);
-            }
-        }
-        return found;
-    };
-    std::size_t per_half = 1;
-    while (per_half * per_half < count) {
-        ++per_half;
-    }
-    const auto firsts = halves(SEED ^ (LENGTH * MUL), per_half);
-    const auto seconds = halves(0, per_half);
-    std::vector<std::string> ids;
-    for (std::size_t i = 0; i < count; ++i) {
-        ids.push_back(firsts[i / per_half] + seconds[i % per_half]);
-    }
-    return ids;
-}
-
 // A one-sheet workbook whose relationships also name a picture by each id.
 std::vector<test::ZipPart> workbook_with_relationships(const std::vector<std::string>& ids) {
     auto parts =
@@ -370,7 +313,7 @@ std::vector<test::ZipPart> workbook_with_relationships(const std::vector<std::st
 
 TEST_F(FaultsTest, RelationshipIdsChosenToCollideInAHashCostNoMoreThanOthers) {
     constexpr std::size_t IDS = 32'768;
-    const std::vector<std::string> colliding = colliding_ids(IDS);
+    const std::vector<std::string> colliding = test::std_hash_colliding_keys(IDS);
     const std::size_t hash = std::hash<std::string_view>{}(colliding.front());
     if (!std::all_of(colliding.begin(), colliding.end(), [&](const std::string& id) {
             return std::hash<std::string_view>{}(id) == hash;
