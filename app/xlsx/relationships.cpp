@@ -1,5 +1,8 @@
 #include "app/xlsx/relationships.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/xlsx/errors.h"
 
 namespace hobong::xlsx {
@@ -77,39 +80,29 @@ RelationshipType relationship_type(std::string_view type_uri) {
 }
 
 std::string resolve_target(const std::string& source_part, std::string_view target) {
-    std::string path;
-    if (target.empty() || (target.front() != '/' && target.front() != '\\')) {
+    // Made absolute from a single root, so that ".." stops at the package's
+    // root and no start reads as a root name (//server, on Windows).
+    std::string path = "/";
+    const auto first = target.find_first_not_of("/\\");
+    if (first == 0 || target.empty()) {
         const auto slash = source_part.rfind('/');
         if (slash != std::string::npos) {
-            path = source_part.substr(0, slash + 1);
+            path.append(source_part, 0, slash + 1);
         }
     }
-    path += target;
-
-    std::vector<std::string> segments;
-    std::string segment;
-    const auto close_segment = [&] {
-        if (segment == "..") {
-            if (!segments.empty()) {
-                segments.pop_back();
-            }
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        segment.clear();
-    };
-    for (const char c : path) {
-        if (c == '/' || c == '\\') {
-            close_segment();
-        } else {
-            segment += c;
-        }
+    if (first != std::string_view::npos) {
+        path += target.substr(first);
     }
-    close_segment();
-
-    std::string resolved;
-    for (const auto& s : segments) {
-        resolved += resolved.empty() ? s : "/" + s;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    // As UTF-8 on every platform; "." and "..", repeated and trailing
+    // slashes go.
+    const std::u8string normal = std::filesystem::path(std::u8string(path.begin(), path.end()))
+                                     .lexically_normal()
+                                     .generic_u8string();
+    std::string resolved(normal.begin(), normal.end());
+    resolved.erase(0, 1);
+    if (resolved.ends_with('/')) {
+        resolved.pop_back();
     }
     return resolved;
 }
