@@ -143,11 +143,11 @@ void write_sheet_listed_over_and_over(const QString& path) {
     test::write_zip(path, parts);
 }
 
-// The small table among 56,000 empty entries whose names collide in libzip's
-// table of names.
-void write_colliding_entry_names(const QString& path) {
+// The small table among empty entries whose names collide in libzip's table
+// of names, `entries` in all.
+void write_colliding_entry_names(const QString& path, std::size_t entries) {
     auto parts = small_workbook_parts();
-    for (const std::string& name : test::libzip_colliding_names(56'000)) {
+    for (const std::string& name : test::libzip_colliding_names(entries - parts.size())) {
         test::ZipPart entry{"xl/media/" + name, ""};
         entry.stored = true;
         parts.push_back(std::move(entry));
@@ -192,8 +192,10 @@ const std::vector<HostileWorkbook>& hostile_workbooks() {
          write_colliding_relationship_ids},
         {"sheet_x_2_3m", "one sheet of a 65,000-byte part name listed 2,300,000 times",
          write_sheet_listed_over_and_over},
-        {"zip_names_56k", "56,000 entry names of one libzip hash value",
-         write_colliding_entry_names},
+        {"zip_names_10k", "10,000 entries (the bound), their names of one libzip hash value",
+         [](const QString& p) { write_colliding_entry_names(p, 10'000); }},
+        {"zip_names_56k", "56,000 entries, their names of one libzip hash value",
+         [](const QString& p) { write_colliding_entry_names(p, 56'000); }},
         {"sheet_is_rels", "the sheet's relationship points at the relationships part",
          write_sheet_that_is_relationships},
         {"heading_401_dig", "a number heading of 401 digits", write_heading_of_401_digits},
