@@ -80,19 +80,17 @@ RelationshipType relationship_type(std::string_view type_uri) {
 }
 
 std::string resolve_target(const std::string& source_part, std::string_view target) {
+    const bool absolute = !target.empty() && (target.front() == '/' || target.front() == '\\');
     // Made absolute from a single root, so that ".." stops at the package's
     // root and no start reads as a root name (//server, on Windows).
     std::string path = "/";
-    const auto first = target.find_first_not_of("/\\");
-    if (first == 0 || target.empty()) {
+    if (!absolute) {
         const auto slash = source_part.rfind('/');
         if (slash != std::string::npos) {
             path.append(source_part, 0, slash + 1);
         }
     }
-    if (first != std::string_view::npos) {
-        path += target.substr(first);
-    }
+    path += target.substr(std::min(target.find_first_not_of("/\\"), target.size()));
     std::replace(path.begin(), path.end(), '\\', '/');
     // As UTF-8 on every platform; "." and "..", repeated and trailing
     // slashes go.
