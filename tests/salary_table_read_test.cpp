@@ -239,6 +239,8 @@ TEST_P(ReadTableRows, GiveTheTable) {
     EXPECT_EQ(data, GetParam().data);
 }
 
+// 1 and 999 nines: some 10 to the 1000th, a job name of the longest length.
+const std::string THOUSAND_DIGITS = "1" + std::string(999, '9');
 const QString FACE = QString::fromUcs4(U"\U0001F600");
 const QString FACE_2 = QString::fromUcs4(U"\U0001F601");
 
@@ -258,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     number_cell("C2", "20")),
                  {"12345678901234567890", "-9007199254740993"},
                  {{{"12345678901234567890", 1}, 10}, {{"-9007199254740993", 1}, 20}}},
+        // A job name of as many digits as the bound allows, far beyond a
+        // double; the same digits as a salary are skipped.
+        RowsCase{"HeadingOfWholeDigitsBeyondTheRangeOfADoubleKeepsThem",
+                 row_xml(1, number_cell("B1", THOUSAND_DIGITS) + text_cell("C1", "관장")) +
+                     row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10") +
+                                    number_cell("C2", THOUSAND_DIGITS)),
+                 {QString::fromStdString(THOUSAND_DIGITS), HEAD},
+                 {{{QString::fromStdString(THOUSAND_DIGITS), 1}, 10}}},
         RowsCase{"HeadingKeepsALeadingByteOrderMark",
                  row_xml(1, text_cell("B1", "\uFEFF관장") + text_cell("C1", "관장")) +
                      row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10") +
@@ -319,6 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{CHIEF, 1}, std::numeric_limits<std::int64_t>::min()}}}),
     test::row_name);
 
+TEST_F(ReadTableTest, HeadingOfWholeDigitsBeyondTheJobNameBoundIsRefused) {
+    write_rows(row_xml(1, number_cell("B1", THOUSAND_DIGITS + "0")) +
+               row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10")));
+    EXPECT_EQ(failure(), QStringLiteral("표가 너무 커서 읽을 수 없습니다. 직종 이름(머리글)은 "
+                                        "1000자까지 읽을 수 있습니다. B열 머리글을 줄여 주세요."));
+}
+
 TEST_F(ReadTableTest, HeadingWithHalfASurrogatePairFailsAsUnstorable) {
     // Apart, both would reach the store as U+FFFD and clash there.
     write_rows(
@@ -376,6 +393,25 @@ TEST_F(ReadTableTest, FailsWithoutAnyWorksheet) {
     workbook.erase(data_sheet, workbook.find("/>", data_sheet) + 2 - data_sheet);
     test::replace_zip_parts(path(), {{"xl/workbook.xml", workbook}});
     EXPECT_EQ(failure(), NO_WORKSHEET);
+}
+
+// A relationship that names another part of the package as the sheet.
+TEST_F(ReadTableTest, SheetThatIsAnotherPartIsDamagedNotAHeadingProblem) {
+    const char* const targets[] = {"_rels/workbook.xml.rels", "workbook.xml", "sharedStrings.xml",
+                                   "/xl/_rels/workbook.xml.rels"};
+    for (const char* target : targets) {
+        test::WorkbookFixture fixture(
+            {{"Sheet1", test::worksheet_xml(
+                            row_xml(1, text_cell("B1", "관장")) +
+                            row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10")))}});
+        fixture.shared_strings = test::shared_strings_xml({"<t>관장</t>"});
+        auto parts = test::workbook_parts(fixture);
+        std::string& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+        const std::string sheet_target = "worksheets/sheet1.xml";
+        relationships.replace(relationships.find(sheet_target), sheet_target.size(), target);
+        test::write_zip(path(), parts);
+        EXPECT_EQ(failure(), QStringLiteral("파일이 손상되어 읽을 수 없습니다.")) << target;
+    }
 }
 
 // ---------------------------------------------------------------------------
