@@ -29,8 +29,10 @@ void check_target(const QFileInfo& target) {
         throw SaveError(SaveCause::TargetIsFolder, shown(target.filePath()) + " is a folder");
     }
     // A rename would replace a read-only file on POSIX systems (Windows
-    // refuses it): the clerk's protection is kept on every system.
-    if (target.exists() && !target.isWritable()) {
+    // refuses it): the clerk's protection is kept on every system, also
+    // against root, whom only the owner's write bit tells it.
+    if (target.exists() &&
+        (!target.isWritable() || !target.permissions().testFlag(QFileDevice::WriteOwner))) {
         throw SaveError(SaveCause::ReadOnlyTarget, shown(target.filePath()) + " is read-only");
     }
 }
