@@ -3,9 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
@@ -15,8 +13,10 @@
 #include "app/xlsx/reader.h"
 #include "tests/support/child_text.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_tree.h"
 #include "tests/support/named_row.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 #if !defined(_WIN32)
@@ -35,29 +35,6 @@ using ::testing::HasSubstr;
 const QString TEMPLATE_NAME = QStringLiteral("양식.xlsx");
 const QByteArray EARLIER_BYTES = "the clerk's earlier file";
 const QString NOT_SAVED = QStringLiteral("파일을 저장할 수 없습니다. ");
-
-// What a test shows of a file's bytes: a short text itself, a longer one by
-// its size and digest.
-std::string shown_bytes(const QByteArray& bytes) {
-    if (bytes.size() <= 64) {
-        return bytes.toStdString();
-    }
-    return std::to_string(bytes.size()) + " bytes, SHA-1 " +
-           QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString();
-}
-
-// Every file and folder below root, each file with its bytes.
-std::map<QString, std::string> tree(const QString& root) {
-    std::map<QString, std::string> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries[QDir(root).relativeFilePath(path)] =
-            it.fileInfo().isDir() ? std::string("(folder)") : shown_bytes(test::read_bytes(path));
-    }
-    return entries;
-}
 
 // The message of the failure of make_template(path), or a test failure.
 QString failure_of(const QString& path) {
@@ -97,9 +74,9 @@ TEST_P(TemplateRefused, NamesTheCauseAndLeavesEveryFileAsItWas) {
     }
     TempDir dir;
     const QString path = GetParam().prepare(dir);
-    const auto before = tree(dir.path());
+    const auto before = test::file_tree(dir.path());
     EXPECT_EQ(failure_of(path), NOT_SAVED + QString::fromUtf8(GetParam().cause));
-    EXPECT_EQ(tree(dir.path()), before);
+    EXPECT_EQ(test::file_tree(dir.path()), before);
     // Lets the temporary folder be removed.
     for (const auto& [relative, bytes] : before) {
         QFile::setPermissions(dir.file(relative),
@@ -161,7 +138,7 @@ TEST(TemplateSave, WantOfSpaceIsNamedAndTheEarlierFileKept) {
 #else
     TempDir dir;
     const QString path = with_earlier_file(dir.file(TEMPLATE_NAME));
-    const auto before = tree(dir.path());
+    const auto before = test::file_tree(dir.path());
     const std::string message = test::text_from_child([&path] {
         std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the bound then fails with EFBIG
         const rlimit limit{2048, 2048};
@@ -171,7 +148,7 @@ TEST(TemplateSave, WantOfSpaceIsNamedAndTheEarlierFileKept) {
     EXPECT_EQ(QString::fromStdString(message),
               NOT_SAVED + QStringLiteral("디스크에 빈 공간이 부족합니다. 필요 없는 파일을 지워 "
                                          "공간을 만들거나 다른 곳을 골라 주세요."));
-    EXPECT_EQ(tree(dir.path()), before);
+    EXPECT_EQ(test::file_tree(dir.path()), before);
 #endif
 }
 
@@ -183,48 +160,25 @@ TEST(TemplateSave, FileOpenInAnotherProgramIsNamedAndKept) {
 #else
     TempDir dir;
     const QString path = with_earlier_file(dir.file(TEMPLATE_NAME));
-    const auto before = tree(dir.path());
+    const auto before = test::file_tree(dir.path());
     QFile held(path);
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
     EXPECT_EQ(failure_of(path),
               NOT_SAVED + QStringLiteral("다른 프로그램에서 이 파일을 열고 있습니다. 그 "
                                          "프로그램에서 파일을 닫은 뒤 다시 시도해 주세요."));
     held.close();
-    EXPECT_EQ(tree(dir.path()), before);
+    EXPECT_EQ(test::file_tree(dir.path()), before);
 #endif
 }
-
-// Sets an environment variable for the test's time.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() {
-        if (had_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // libxlsxwriter would fall back from a missing temporary folder to the
 // current one; the template needs neither.
 TEST(TemplateSave, NeedsNeitherTheTemporaryFolderNorTheCurrentOne) {
     TempDir dir;
     const QString missing = dir.file(QStringLiteral("없는 임시 폴더"));
-    const ScopedVariable tmp("TMP", missing);
-    const ScopedVariable temp("TEMP", missing);
-    const ScopedVariable tmpdir("TMPDIR", missing);
+    const test::ScopedVariable tmp("TMP", missing);
+    const test::ScopedVariable temp("TEMP", missing);
+    const test::ScopedVariable tmpdir("TMPDIR", missing);
     const QString earlier_current = QDir::currentPath();
 #if !defined(_WIN32)
     // A current folder that has been removed takes no file, even from root.
@@ -239,7 +193,7 @@ TEST(TemplateSave, NeedsNeitherTheTemporaryFolderNorTheCurrentOne) {
     make_template(folder + "/" + TEMPLATE_NAME);
     QDir::setCurrent(earlier_current);
     EXPECT_EQ(xlsx::Workbook(folder + "/" + TEMPLATE_NAME).sheets().size(), 1u);
-    std::map<QString, std::string> entries = tree(dir.path());
+    std::map<QString, std::string> entries = test::file_tree(dir.path());
     entries.erase(QStringLiteral("급여 자료/") + TEMPLATE_NAME);
     EXPECT_EQ(entries, (std::map<QString, std::string>{{QStringLiteral("급여 자료"), "(folder)"}}));
 }
