@@ -133,15 +133,18 @@ SaveCause cause_of(const std::error_code& code) {
 }
 
 void save_replacing(const QString& path, const ScratchWriter& write) {
-    const QFileInfo target(path);
+    // A symbolic link stays: the file it points to is the one replaced.
+    const QFileInfo given(path);
+    const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
+    const QFileInfo target(resolved.isEmpty() ? path : resolved);
     check_target(target);
     Scratch scratch(reserve_scratch_name(target));
     write(scratch.name());
     if (target.exists()) {
         QFile::setPermissions(scratch.name(), target.permissions());
     }
-    if (const std::error_code error = rename_over(scratch.name(), path)) {
-        throw SaveError(cause_of(error), "cannot replace " + shown(path) + " with " +
+    if (const std::error_code error = rename_over(scratch.name(), target.filePath())) {
+        throw SaveError(cause_of(error), "cannot replace " + shown(target.filePath()) + " with " +
                                              shown(scratch.name()) + ": " + error.message());
     }
     scratch.became_target();

@@ -37,7 +37,8 @@ using ScratchWriter = std::function<void(const QString& scratch)>;
 // Saves the file at path: write fills a scratch file in the same folder,
 // which then replaces path. On any failure, of write or of the replacement,
 // the scratch file is removed, a file already at path is left as it was, and
-// SaveError tells why. A replaced file keeps its permissions.
+// SaveError tells why. A replaced file keeps its permissions; when path is a
+// symbolic link, the file it points to is replaced and the link stays.
 void save_replacing(const QString& path, const ScratchWriter& write);
 
 // The cause that a system error stands for: errno values, and on Windows

@@ -214,5 +214,21 @@ TEST(TemplateSave, ReplacesAnEarlierFileKeepingItsPermissions) {
               QStringList{TEMPLATE_NAME});
 }
 
+TEST(TemplateSave, ThroughALinkReplacesTheFileItPointsTo) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "QFile::link makes a shortcut (.lnk) on Windows, not a symbolic link";
+#endif
+    TempDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.file(QStringLiteral("자료"))));
+    const QString real = with_earlier_file(dir.file(QStringLiteral("자료/") + TEMPLATE_NAME));
+    const QString link = dir.file(TEMPLATE_NAME);
+    ASSERT_TRUE(QFile::link(real, link));
+    make_template(link);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(xlsx::Workbook(real).sheets().size(), 1u);
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("자료"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{TEMPLATE_NAME});
+}
+
 }  // namespace
 }  // namespace hobong
