@@ -37,12 +37,12 @@ void check_target(const QFileInfo& target) {
     }
 }
 
-// A name in the target's folder that no file has. Creating the file proves
-// that the folder takes new files; it is removed again so that the writer
-// creates it afresh, with the permissions of any new file.
+// A name in the target's folder that no file has (short, whatever the
+// target's length). Creating the file proves that the folder takes new
+// files; it is removed again so that the writer creates it afresh, with the
+// permissions of any new file.
 QString reserve_scratch_name(const QFileInfo& target) {
-    QTemporaryFile probe(target.absolutePath() + QLatin1Char('/') + target.fileName() +
-                         QStringLiteral(".XXXXXX.tmp"));
+    QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.hobong-XXXXXX.tmp"));
     probe.setAutoRemove(false);
     if (!probe.open()) {
         throw SaveError(SaveCause::FolderNotWritable, "cannot create a file in " +
