@@ -95,10 +95,11 @@ void fill_template(lxw_worksheet* sheet) {
 
 // Writes the template to file_name; libxlsxwriter keeps its own temporary
 // files in folder, which is known to take files, rather than in the system's
-// temporary folder, which may be missing or unusable.
+// temporary folder, which may be missing or unusable. It opens the file by
+// its UTF-8 name but its temporary folder through the ANSI calls.
 void write_workbook(const QString& file_name, const QString& folder) {
     const std::string name = library_path(file_name);
-    std::string temporary_folder = library_path(folder);
+    std::string temporary_folder = ansi_path(folder);
     lxw_workbook_options options{};
     options.tmpdir = temporary_folder.data();
     WorkbookHandle workbook(workbook_new_opt(name.c_str(), &options), &lxw_workbook_free);
