@@ -11,6 +11,7 @@
 
 #include "app/db.h"
 #include "app/salary_table.h"
+#include "tests/support/child_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/named_row.h"
 #include "tests/support/qt_printers.h"
@@ -20,7 +21,6 @@
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -601,10 +601,7 @@ TEST_F(ReadTableTest, LackOfMemoryFailsWithItsOwnMessage) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any bound would allow";
 #else
     write_grid(path(), 1000, 500, 4);  // half a million values: some 50 MB of table
-    int pipe_ends[2];
-    ASSERT_EQ(pipe(pipe_ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    const std::string message = test::text_from_child([this] {
         // 16 MiB beyond what the process holds now.
         long pages = 0;
         FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -615,26 +612,13 @@ TEST_F(ReadTableTest, LackOfMemoryFailsWithItsOwnMessage) {
         const rlim_t bound = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (16 << 20);
         const rlimit limit{bound, bound};
         setrlimit(RLIMIT_AS, &limit);
-        std::string message;
         try {
             read_table(path());
         } catch (const ReadError& error) {
-            message = error.what();
+            return std::string(error.what());
         }
-        const ssize_t written = ::write(pipe_ends[1], message.data(), message.size());
-        _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 3);
-    }
-    ::close(pipe_ends[1]);
-    std::string message;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-        message.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return std::string();
+    });
     EXPECT_EQ(message,
               "메모리가 부족하여 파일을 읽지 못했습니다. 다른 프로그램을 닫고 다시 "
               "시도해 주세요.");

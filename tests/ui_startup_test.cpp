@@ -12,6 +12,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/named_row.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace hobong {
@@ -38,12 +39,12 @@ TEST_P(StartupFailure, NamesTheDataFileAndWhatToDoInKorean) {
         text = startup_failure_text(data_file);
     }
     EXPECT_TRUE(text.startsWith(QStringLiteral("프로그램을 시작하지 못했습니다.\n데이터 파일: ") +
-                                data_file + QStringLiteral("\n\n")))
+                                test::shown_path(data_file) + QStringLiteral("\n\n")))
         << text.toStdString();
     EXPECT_THAT(text.toStdString(), HasSubstr(GetParam().advice.toStdString()));
     // Nothing technical: no English words, no path but the data file's.
     QString rest = text;
-    rest.remove(data_file);
+    rest.remove(test::shown_path(data_file));
     EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]|:/"))))
         << text.toStdString();
 }

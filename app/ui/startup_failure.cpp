@@ -1,5 +1,6 @@
 #include "app/ui/startup_failure.h"
 
+#include <QDir>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,8 @@ QString advice_for_current_exception() {
 QString startup_failure_text(const std::optional<QString>& data_file) {
     QString text = QStringLiteral("프로그램을 시작하지 못했습니다.\n");
     if (data_file) {
-        text += QStringLiteral("데이터 파일: ") + *data_file + QLatin1Char('\n');
+        text += QStringLiteral("데이터 파일: ") + QDir::toNativeSeparators(*data_file) +
+                QLatin1Char('\n');
     }
     return text + QLatin1Char('\n') + advice_for_current_exception();
 }
