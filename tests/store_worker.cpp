@@ -7,6 +7,8 @@
 //   hobong_store_worker lock PATH MILLISECONDS  holds a write transaction until its standard
 //                                               input closes (at most MILLISECONDS), commits
 //   hobong_store_worker seed PATH SEED [BYTES]  ensure_db_seeded, files limited to BYTES
+//   hobong_store_worker save PATH BYTES         saves churn table 1, files limited to BYTES;
+//                                               "saving" before, "saved" after
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -100,15 +101,14 @@ int hold_lock(const Arguments& args) {
     return 0;
 }
 
-// Files this process writes can grow to at most `bytes`; a write beyond
-// fails as on a full disk (the signal that would end the process is ignored).
+// Files this process writes can grow to at most `bytes`. A write beyond
+// sends SIGXFSZ, which ends the process unless the store has it ignored.
 void limit_file_size(const std::string& bytes) {
     const rlim_t limit = std::stoull(bytes);
     const rlimit file_size{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
         throw std::runtime_error("setrlimit failed");
     }
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int seed(const Arguments& args) {
@@ -121,6 +121,15 @@ int seed(const Arguments& args) {
     return 0;
 }
 
+int save(const Arguments& args) {
+    limit_file_size(args.at(1));
+    hobong::Database db(path_argument(args.at(0)));
+    report("saving");
+    db.save_salary_table(hobong::test::churn_table(1));
+    report("saved");
+    return 0;
+}
+
 struct Mode {
     std::size_t argument_count;
     std::function<int(const Arguments&)> run;
@@ -130,6 +139,7 @@ const std::map<std::string, Mode> MODES = {
     {"churn", {1, churn}},
     {"lock", {2, hold_lock}},
     {"seed", {2, seed}},
+    {"save", {2, save}},
 };
 
 }  // namespace
@@ -138,7 +148,7 @@ int main(int argc, char** argv) {
     const Arguments args(argv + std::min(argc, 2), argv + argc);
     const auto mode = argc > 1 ? MODES.find(argv[1]) : MODES.end();
     if (mode == MODES.end() || args.size() < mode->second.argument_count) {
-        std::fprintf(stderr, "usage: hobong_store_worker churn|lock|seed PATH ...\n");
+        std::fprintf(stderr, "usage: hobong_store_worker churn|lock|seed|save PATH ...\n");
         return EXIT_USAGE;
     }
     try {
