@@ -2,7 +2,8 @@
 // the salary table without end, holds a write lock, or copies a seed, and
 // reports each stage as one line on standard output ("WORD" or "WORD VALUE").
 //
-//   hobong_store_worker churn PATH              saves churn tables 1, 0, 1, ... until killed;
+//   hobong_store_worker churn PATH [STEPS]      saves churn tables 1, 0, 1, ... until killed,
+//                                               table 1 of STEPS steps (5,000 by default);
 //                                               "saving" before each save, "saved MS" after
 //   hobong_store_worker lock PATH MILLISECONDS  holds a write transaction until its standard
 //                                               input closes (at most MILLISECONDS), commits
@@ -44,13 +45,15 @@ QString path_argument(const std::string& text) {
 }
 
 // Replaces the salary table again and again, alternating the two churn
-// tables, so that a kill at any moment can fall inside a replacement. Each
+// tables, so that a kill at any moment can fall inside a replacement (and,
+// when table 1 is the smaller, inside the space given back after it). Each
 // save reports how long it took, so the test can time its kills to this
 // machine.
 int churn(const Arguments& args) {
     hobong::Database db(path_argument(args.at(0)));
+    const int steps = args.size() > 1 ? std::stoi(args.at(1)) : hobong::test::CHURN_STEPS;
     const hobong::SalaryData tables[] = {hobong::test::churn_table(0),
-                                         hobong::test::churn_table(1)};
+                                         hobong::test::churn_table(1, steps)};
     report("ready");
     for (int variant = 1;; variant = 1 - variant) {
         report("saving");
