@@ -25,6 +25,10 @@ add_executable(bench_store_space store_space_bench.cpp)
 target_link_libraries(bench_store_space
     PRIVATE hobong_bench_store benchmark::benchmark_main hobong_warnings)
 
+# Single bits flipped in a store: which damage the check at opening finds.
+add_executable(bench_store_damage store_damage.cpp)
+target_link_libraries(bench_store_damage PRIVATE hobong_bench_store hobong_warnings)
+
 add_executable(make_bench_store make_bench_store.cpp)
 target_link_libraries(make_bench_store PRIVATE hobong_bench_store hobong_warnings)
 
