@@ -49,7 +49,7 @@ constexpr NamedCode PRIMARY_CODES[] = {
 // database", "disk I/O error") hides the cause.
 constexpr NamedCode CAUSES[] = {
     {SQLITE_READONLY_DBMOVED,
-     "SQLITE_READONLY_DBMOVED: the store file was deleted or renamed while open"},
+     "SQLITE_READONLY_DBMOVED: the store file was deleted, renamed or replaced while open"},
     {SQLITE_READONLY_ROLLBACK,
      "SQLITE_READONLY_ROLLBACK: a change cut short left its journal beside the store, and "
      "the store file cannot be written to roll it back"},

@@ -84,8 +84,8 @@ TEST_P(StoreMovedAway, WriteFailsNamingWhatHappened) {
         FAIL() << "wrote to a store that was moved away";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.name(), "SQLITE_READONLY");
-        EXPECT_THAT(e.what(), HasSubstr("SQLITE_READONLY_DBMOVED: the store file was deleted or "
-                                        "renamed while open"));
+        EXPECT_THAT(e.what(), HasSubstr("SQLITE_READONLY_DBMOVED: the store file was deleted, "
+                                        "renamed or replaced while open"));
     }
 }
 
