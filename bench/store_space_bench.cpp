@@ -1,10 +1,11 @@
 // The store's own work around its file: the check of the whole file when it
 // opens (SQLite's integrity check, which the store runs, against its quick
 // check, which leaves out the indexes), at 1,000 employees and at the
-// largest tables the reader accepts (the largest file, the most values); and the space given back
-// when that table is replaced by a real one, against the same replacement without it. Stores lie in
-// the system's temporary folder, on a disk, as the clerk's does; each check reads a file that is
-// already in the page cache.
+// largest tables the reader accepts (the largest file, the most values);
+// saving the largest table; and the space given back when it is replaced by
+// a real one, against the same replacement without it and against VACUUM
+// alone. Stores lie in the system's temporary folder, on a disk, as the
+// clerk's does; each check reads a file already in the page cache.
 #include <benchmark/benchmark.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -104,7 +105,7 @@ void BM_check(benchmark::State& state, QString (Stores::*store)() const, const c
     count_file(state, path);
 }
 
-// A copy of the largest store, opened, outside the clock.
+// A fresh copy of the largest store, made outside the clock.
 QString fresh_copy_of_largest(benchmark::State& state) {
     state.PauseTiming();
     const QString path = stores().scratch();
@@ -112,6 +113,37 @@ QString fresh_copy_of_largest(benchmark::State& state) {
     QFile::copy(stores().largest(), path);
     state.ResumeTiming();
     return path;
+}
+
+// The store's replacement, statement for statement, on a plain connection:
+// without the space given back.
+void replace_keeping_space(const QString& path, const SalaryData& table) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    db.exec("DELETE FROM salary");
+    SQLite::Statement insert(db, "INSERT INTO salary (job, step, salary) VALUES (?, ?, ?)");
+    for (const auto& [key, salary] : table) {
+        insert.bind(1, key.first.toStdString());
+        insert.bind(2, key.second);
+        insert.bind(3, salary);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// The largest table saved into an empty store, as its upload does.
+void BM_save_largest(benchmark::State& state) {
+    const SalaryData largest = largest_table();
+    const QString path = stores().scratch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        Database db(path);
+        state.ResumeTiming();
+        db.save_salary_table(largest);
+    }
+    count_file(state, path);
 }
 
 void BM_replace_largest_giving_space_back(benchmark::State& state) {
@@ -127,24 +159,27 @@ void BM_replace_largest_giving_space_back(benchmark::State& state) {
     count_file(state, path);
 }
 
-// The store's replacement, statement for statement, on a plain connection.
 void BM_replace_largest_keeping_space(benchmark::State& state) {
     const SalaryData real = full_salary_table();
     QString path;
     for (auto _ : state) {
         path = fresh_copy_of_largest(state);
+        replace_keeping_space(path, real);
+    }
+    count_file(state, path);
+}
+
+// What giving the space back costs alone: VACUUM after that replacement.
+void BM_vacuum_after_replacing_largest(benchmark::State& state) {
+    const SalaryData real = full_salary_table();
+    QString path;
+    for (auto _ : state) {
+        path = fresh_copy_of_largest(state);
+        state.PauseTiming();
+        replace_keeping_space(path, real);
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
-        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
-        db.exec("DELETE FROM salary");
-        SQLite::Statement insert(db, "INSERT INTO salary (job, step, salary) VALUES (?, ?, ?)");
-        for (const auto& [key, salary] : real) {
-            insert.bind(1, key.first.toStdString());
-            insert.bind(2, key.second);
-            insert.bind(3, salary);
-            insert.exec();
-            insert.reset();
-        }
-        transaction.commit();
+        state.ResumeTiming();
+        db.exec("VACUUM");
     }
     count_file(state, path);
 }
@@ -164,8 +199,10 @@ BENCHMARK_CAPTURE(BM_check, most_values_integrity, &Stores::most_values, "PRAGMA
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_check, most_values_quick, &Stores::most_values, "PRAGMA quick_check")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_save_largest)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_replace_largest_giving_space_back)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_replace_largest_keeping_space)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_vacuum_after_replacing_largest)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace hobong::bench
