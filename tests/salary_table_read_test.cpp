@@ -576,14 +576,16 @@ TEST_F(ReadTableTest, JobNameOfAThousandCharactersIsReadAndOneMoreIsRefused) {
                                                     "있습니다. B열 머리글을 줄여 주세요."));
 }
 
-// Each value of a job named with 1000 bytes takes 1016 in the store: 66,052
-// of them fit in 64 MiB.
+// Each value of a job named with 1000 bytes takes some 6,150 bytes as
+// SQLite writes it (its row, on a page with two others, and its index
+// entry, whose name goes on to an overflow page of its own): 21,827 of them
+// fit in 128 MiB, 237 under each of 92 such jobs.
 TEST_F(ReadTableTest, TableUpToWhatTheStoreMayTakeIsReadAndBeyondIsRefused) {
-    write_grid(path(), 92, 718, 1000);  // 66,056 values
+    write_grid(path(), 92, 238, 1000);  // 21,896 values
     EXPECT_EQ(failure(),
               TOO_LARGE + QStringLiteral("직종 이름을 줄이거나 기본급 값의 수를 줄여 주세요."));
-    write_grid(path(), 92, 717, 1000);  // 65,964 values
-    EXPECT_EQ(read_table(path()).second.size(), 65'964u);
+    write_grid(path(), 92, 237, 1000);  // 21,804 values
+    EXPECT_EQ(read_table(path()).second.size(), 21'804u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
