@@ -166,8 +166,7 @@ bool Package::contains(std::string_view part_name) const {
     return index_by_name_.count(normalized_part_name(part_name)) > 0;
 }
 
-void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& handler,
-                    XmlParser parser) const {
+void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const {
     const auto found = index_by_name_.find(normalized_part_name(part_name));
     if (found == index_by_name_.end()) {
         fail(Fault::Corrupt, part_name + ": the part is missing");
@@ -176,7 +175,7 @@ void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& han
     parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },
-        handler, parser);
+        handler);
 }
 
 }  // namespace hobong::xlsx

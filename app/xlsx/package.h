@@ -26,8 +26,7 @@ public:
 
     // Streams the part's XML into handler. Throws ReadError when the part is
     // missing, damaged, malformed or inflates beyond the limit of its kind.
-    void parse(const std::string& part_name, PartKind kind, XmlHandler& handler,
-               XmlParser parser = XmlParser::Expat) const;
+    void parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const;
 
 private:
     struct Discard {

@@ -8,7 +8,6 @@
 #include "app/xlsx/errors.h"
 #include "app/xlsx/escapes.h"
 #include "app/xlsx/serial_date.h"
-#include "app/xlsx/xml_names.h"
 
 namespace hobong::xlsx {
 
@@ -55,6 +54,11 @@ CellType cell_type(std::optional<std::string_view> t) {
         }
     }
     return CellType::Unknown;
+}
+
+// XML white space.
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 std::string_view trim_ascii(std::string_view text) {
@@ -392,8 +396,7 @@ std::optional<CellPosition> parse_cell_reference(std::string_view reference) {
 SheetExtent read_sheet_cells(const Package& package, const std::string& part_name,
                              const CellContext& context, const CellSink& sink) {
     SheetHandler handler(context, sink);
-    // Sheets are the bulk of a workbook: the streaming tokenizer reads them.
-    package.parse(part_name, PartKind::Sheet, handler, XmlParser::Streaming);
+    package.parse(part_name, PartKind::Sheet, handler);
     return handler.extent();
 }
 

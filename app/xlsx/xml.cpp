@@ -1,5 +1,10 @@
 #include "app/xlsx/xml.h"
 
+// The amplification guard is declared for builds of expat with DTD support,
+// which the Debian library and the Windows build's both are.
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
 #include <expat.h>
 
 #include <algorithm>
@@ -7,18 +12,23 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/xlsx/errors.h"
-#include "app/xlsx/streaming_xml.h"
-#include "app/xlsx/xml_declaration.h"
+#include "app/xlsx/limits.h"
 
 namespace hobong::xlsx {
 
 namespace {
 
 constexpr char NAME_SEPARATOR = ' ';  // between namespace URI and local name
+
+// Each read asks for this much, or for as many bytes as the unfinished token
+// already holds (see next_read_bytes).
+constexpr std::size_t CHUNK_BYTES = std::size_t{256} << 10;
 
 struct KnownNamespace {
     std::string_view uri;
@@ -33,6 +43,26 @@ constexpr KnownNamespace KNOWN_NAMESPACES[] = {
     {"http://purl.oclc.org/ooxml/officeDocument/relationships", Ns::DocumentRelationships},
     {"http://schemas.openxmlformats.org/package/2006/relationships", Ns::PackageRelationships},
 };
+
+// The known namespace of a namespace URI; Other for any other URI.
+Ns namespace_of(std::string_view uri) {
+    for (const auto& known : KNOWN_NAMESPACES) {
+        if (known.uri == uri) {
+            return known.ns;
+        }
+    }
+    return Ns::Other;
+}
+
+// Expat gives "uri local" for a namespaced name and "local" for one without.
+XmlName split_name(const char* expat_name) {
+    const std::string_view full(expat_name);
+    const auto separator = full.find(NAME_SEPARATOR);
+    if (separator == std::string_view::npos) {
+        return {Ns::None, full};
+    }
+    return {namespace_of(full.substr(0, separator)), full.substr(separator + 1)};
+}
 
 struct ParserFree {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
@@ -69,7 +99,8 @@ struct ParseState {
     bool add_open_bytes(std::size_t bytes) {
         open_bytes += bytes;
         if (open_bytes > MAX_XML_OPEN_BYTES) {
-            refuse(open_bytes_refusal());
+            refuse("names and namespaces of the open elements longer than " +
+                   std::to_string(MAX_XML_OPEN_BYTES) + " bytes");
             return false;
         }
         return true;
@@ -173,6 +204,19 @@ void on_doctype(void* user_data, const XML_Char*, const XML_Char*, const XML_Cha
     state_of(user_data).refuse("DOCTYPE declarations are not accepted");
 }
 
+// Should one come all the same, an entity declaration is refused, and so is
+// any reference to an external entity: a part never makes the reader open
+// another file.
+void on_entity_declaration(void* user_data, const XML_Char*, int, const XML_Char*, int,
+                           const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    state_of(user_data).refuse("entity declarations are not accepted");
+}
+
+int on_external_entity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
+                       const XML_Char*) {
+    return XML_STATUS_ERROR;
+}
+
 ParserHandle make_parser(ParseState& state) {
     ParserHandle parser(XML_ParserCreateNS(nullptr, NAME_SEPARATOR));
     if (!parser) {
@@ -187,6 +231,15 @@ ParserHandle make_parser(ParseState& state) {
     XML_SetNamespaceDeclHandler(parser.get(), on_namespace_start, on_namespace_end);
     XML_SetDefaultHandlerExpand(parser.get(), on_other);
     XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
+    XML_SetEntityDeclHandler(parser.get(), on_entity_declaration);
+    XML_SetExternalEntityRefHandler(parser.get(), on_external_entity);
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    if (!XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(),
+                                                                  XML_MAX_AMPLIFICATION) ||
+        !XML_SetBillionLaughsAttackProtectionActivationThreshold(
+            parser.get(), XML_AMPLIFICATION_THRESHOLD_BYTES)) {
+        throw std::logic_error("expat refused its amplification bounds");
+    }
     return parser;
 }
 
@@ -201,7 +254,45 @@ ParserHandle make_parser(ParseState& state) {
          part_name + ", line " + std::to_string(line) + ": " + why);
 }
 
-void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {
+// How many bytes the next read asks for, the unfinished token holding kept:
+// CHUNK_BYTES, or as many as kept, so that a token scanned again after every
+// read costs time in proportion to its length; never more than brings the
+// token to MAX_XML_TOKEN_BYTES, so that no longer one is ever completed.
+// Throws ReadError once the token holds that many.
+std::size_t next_read_bytes(const std::string& part_name, std::uint64_t kept) {
+    if (kept >= MAX_XML_TOKEN_BYTES) {
+        fail(Fault::Corrupt, part_name + ": a markup token longer than " +
+                                 std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
+    }
+    return static_cast<std::size_t>(
+        std::min(std::max<std::uint64_t>(CHUNK_BYTES, kept), MAX_XML_TOKEN_BYTES - kept));
+}
+
+// Calls read until wanted bytes have come or the input ends; how many came.
+std::size_t read_up_to(const ReadBytes& read, char* buffer, std::size_t wanted) {
+    std::size_t length = 0;
+    while (length < wanted) {
+        const std::size_t got = read(buffer + length, wanted - length);
+        if (got == 0) {
+            break;
+        }
+        length += got;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::optional<std::string_view> XmlAttributes::find(Ns ns, std::string_view local) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (first_[i].name.is(ns, local)) {
+            return first_[i].value;
+        }
+    }
+    return std::nullopt;
+}
+
+void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {
     ParseState state(handler);
     const ParserHandle parser = make_parser(state);
     for (;;) {
@@ -220,88 +311,6 @@ void parse_with_expat(const std::string& part_name, const ReadBytes& read, XmlHa
             return;
         }
     }
-}
-
-}  // namespace
-
-std::size_t next_read_bytes(const std::string& part_name, std::uint64_t kept) {
-    if (kept >= MAX_XML_TOKEN_BYTES) {
-        fail(Fault::Corrupt, part_name + ": a markup token longer than " +
-                                 std::to_string(MAX_XML_TOKEN_BYTES) + " bytes");
-    }
-    return static_cast<std::size_t>(
-        std::min(std::max<std::uint64_t>(XML_CHUNK_BYTES, kept), MAX_XML_TOKEN_BYTES - kept));
-}
-
-std::size_t read_up_to(const ReadBytes& read, char* buffer, std::size_t wanted) {
-    std::size_t length = 0;
-    while (length < wanted) {
-        const std::size_t got = read(buffer + length, wanted - length);
-        if (got == 0) {
-            break;
-        }
-        length += got;
-    }
-    return length;
-}
-
-std::string open_bytes_refusal() {
-    return "names and namespaces of the open elements longer than " +
-           std::to_string(MAX_XML_OPEN_BYTES) + " bytes";
-}
-
-XmlName split_name(const char* expat_name) {
-    const std::string_view full(expat_name);
-    const auto separator = full.find(NAME_SEPARATOR);
-    if (separator == std::string_view::npos) {
-        return {Ns::None, full};
-    }
-    return {namespace_of(full.substr(0, separator)), full.substr(separator + 1)};
-}
-
-Ns namespace_of(std::string_view uri) {
-    for (const auto& known : KNOWN_NAMESPACES) {
-        if (known.uri == uri) {
-            return known.ns;
-        }
-    }
-    return Ns::Other;
-}
-
-std::optional<std::string_view> XmlAttributes::find(Ns ns, std::string_view local) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (first_[i].name.is(ns, local)) {
-            return first_[i].value;
-        }
-    }
-    return std::nullopt;
-}
-
-void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
-               XmlParser parser) {
-    if (parser == XmlParser::Expat) {
-        parse_with_expat(part_name, read, handler);
-        return;
-    }
-    std::string head = read_xml_head(read);
-    if (is_utf8_xml(head)) {
-        parse_streaming_xml(part_name, std::move(head), read, handler);
-        return;
-    }
-    // The bytes already read go first.
-    std::size_t replayed = 0;
-    parse_with_expat(
-        part_name,
-        [&](char* buffer, std::size_t capacity) {
-            if (replayed == head.size()) {
-                return read(buffer, capacity);
-            }
-            const std::size_t count = std::min(capacity, head.size() - replayed);
-            std::memcpy(buffer, head.data() + replayed, count);
-            replayed += count;
-            return count;
-        },
-        handler);
 }
 
 }  // namespace hobong::xlsx
