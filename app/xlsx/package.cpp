@@ -101,6 +101,8 @@ public:
         }
     }
 
+    std::uint64_t total() const { return total_; }
+
     std::size_t read(char* buffer, std::size_t capacity) {
         // One byte beyond the bound is asked for, so that an oversized part shows.
         const std::uint64_t wanted = std::min<std::uint64_t>(capacity, max_bytes_ - total_ + 1);
@@ -171,11 +173,17 @@ void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& han
     if (found == index_by_name_.end()) {
         fail(Fault::Corrupt, part_name + ": the part is missing");
     }
-    BoundedEntry entry(archive_.get(), found->second, part_name, limits_.of(kind));
-    parse_xml(
+    const bool sheet = kind == PartKind::Sheet;
+    BoundedEntry entry(archive_.get(), found->second, part_name,
+                       sheet ? limits_.sheet - sheet_bytes_ : limits_.of(kind));
+    const std::uint64_t elements = parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },
-        handler);
+        handler, sheet ? limits_.sheet_elements - sheet_elements_ : UINT64_MAX);
+    if (sheet) {
+        sheet_bytes_ += entry.total();
+        sheet_elements_ += elements;
+    }
 }
 
 }  // namespace hobong::xlsx

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/limits.h"
 #include "app/xlsx/xml.h"
 
 struct zip;
@@ -25,7 +26,8 @@ public:
     bool contains(std::string_view part_name) const;
 
     // Streams the part's XML into handler. Throws ReadError when the part is
-    // missing, damaged, malformed or inflates beyond the limit of its kind.
+    // missing, damaged, malformed or inflates beyond the limit of its kind;
+    // sheets, together, also beyond their limit of elements.
     void parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const;
 
 private:
@@ -34,6 +36,10 @@ private:
     };
     std::unique_ptr<zip, Discard> archive_;
     PartLimits limits_;
+    // What the reads of sheets have spent of limits_.sheet and
+    // limits_.sheet_elements so far.
+    mutable std::uint64_t sheet_bytes_ = 0;
+    mutable std::uint64_t sheet_elements_ = 0;
     std::unordered_map<std::string, std::uint64_t> index_by_name_;
 };
 

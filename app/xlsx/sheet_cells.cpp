@@ -279,6 +279,7 @@ private:
         value_.text.clear();
         value_.integral_text = false;
         value_.kind = CellKind::Empty;
+        value_.shared_string.reset();
         if (type_ == CellType::InlineString) {
             if (has_inline_string_) {
                 value_.kind = CellKind::Text;
@@ -329,6 +330,7 @@ private:
         }
         value_.kind = CellKind::Text;
         value_.text = context_.shared_strings[index];
+        value_.shared_string = index;
         return true;
     }
 

@@ -72,12 +72,15 @@ using ParserHandle = std::unique_ptr<XML_ParserStruct, ParserFree>;
 // What the expat callbacks share. Exceptions must not cross expat's C frames,
 // so a callback that fails stores its exception and stops the parser.
 struct ParseState {
-    explicit ParseState(XmlHandler& h) : handler(h) {}
+    ParseState(XmlHandler& h, std::uint64_t most_elements)
+        : handler(h), max_elements(most_elements) {}
 
     XML_Parser parser = nullptr;
     XmlHandler& handler;
     std::vector<XmlAttribute> attributes;  // reused for every start tag
     int depth = 0;
+    std::uint64_t elements = 0;
+    std::uint64_t max_elements;
     std::uint64_t bytes_fed = 0;
     // The end of the last event in the input. Every byte belongs to some
     // event (the default handler takes what no other one does), so the bytes
@@ -89,6 +92,7 @@ struct ParseState {
     std::vector<std::size_t> declaration_bytes;
     std::exception_ptr failure;
     std::string refusal;
+    bool too_many_elements = false;  // refused as too large rather than malformed
 
     void refuse(std::string why) {
         refusal = std::move(why);
@@ -134,6 +138,11 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
     auto& state = state_of(user_data);
     if (++state.depth > MAX_XML_DEPTH) {
         state.refuse("elements nested deeper than " + std::to_string(MAX_XML_DEPTH));
+        return;
+    }
+    if (++state.elements > state.max_elements) {
+        state.too_many_elements = true;
+        state.refuse("more than " + std::to_string(state.max_elements) + " elements");
         return;
     }
     state.guarded([&] {
@@ -250,8 +259,10 @@ ParserHandle make_parser(ParseState& state) {
     const auto line = XML_GetCurrentLineNumber(state.parser);
     const XML_Error code = XML_GetErrorCode(state.parser);
     const std::string why = state.refusal.empty() ? XML_ErrorString(code) : state.refusal;
-    fail(state.refusal.empty() && code == XML_ERROR_NO_MEMORY ? Fault::OutOfMemory : Fault::Corrupt,
-         part_name + ", line " + std::to_string(line) + ": " + why);
+    const Fault fault = state.too_many_elements                                ? Fault::TooLarge
+                        : state.refusal.empty() && code == XML_ERROR_NO_MEMORY ? Fault::OutOfMemory
+                                                                               : Fault::Corrupt;
+    fail(fault, part_name + ", line " + std::to_string(line) + ": " + why);
 }
 
 // How many bytes the next read asks for, the unfinished token holding kept:
@@ -292,8 +303,9 @@ std::optional<std::string_view> XmlAttributes::find(Ns ns, std::string_view loca
     return std::nullopt;
 }
 
-void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler) {
-    ParseState state(handler);
+std::uint64_t parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
+                        std::uint64_t max_elements) {
+    ParseState state(handler, max_elements);
     const ParserHandle parser = make_parser(state);
     for (;;) {
         const std::size_t wanted = next_read_bytes(part_name, state.bytes_fed - state.event_end);
@@ -308,7 +320,7 @@ void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& 
             fail_parse(part_name, state);
         }
         if (last) {
-            return;
+            return state.elements;
         }
     }
 }

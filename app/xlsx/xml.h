@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,9 +65,12 @@ public:
 // Fills buffer with up to capacity bytes; 0 at the end of the input.
 using ReadBytes = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
-// Parses the input, in any encoding expat reads, into handler. Throws
-// ReadError (naming part_name) for malformed XML and for input beyond the
-// bounds of app/xlsx/limits.h; exceptions from handler or read pass through.
-void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler);
+// Parses the input, in any encoding expat reads, into handler, and returns
+// how many elements it held. Throws ReadError (naming part_name) for
+// malformed XML, for input beyond the bounds of app/xlsx/limits.h, and for
+// more than max_elements elements; exceptions from handler or read pass
+// through.
+std::uint64_t parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
+                        std::uint64_t max_elements = UINT64_MAX);
 
 }  // namespace hobong::xlsx
