@@ -11,8 +11,10 @@
 #endif
 
 #include <QFile>
+#include <algorithm>
 #include <functional>
 
+#include "app/xlsx/xml.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
@@ -329,12 +331,38 @@ TEST_F(PartLimitsTest, EachKindHasItsOwnBound) {
     }
 }
 
-// A sheet read again spends the same bound: its bytes and its elements count
+// How many elements xml holds.
+std::uint64_t elements_of(const std::string& xml) {
+    struct : XmlHandler {
+        void start(const XmlName&, const XmlAttributes&, int) override {}
+    } ignore;
+    std::size_t offset = 0;
+    return parse_xml(
+        "part",
+        [&](char* buffer, std::size_t capacity) {
+            const std::size_t size = std::min(capacity, xml.size() - offset);
+            xml.copy(buffer, size, offset);
+            offset += size;
+            return size;
+        },
+        ignore, UINT64_MAX);
+}
+
+// A sheet read again spends the same bounds: its bytes and its elements count
 // for every read, two reads fitting the bound exactly and not one unit less.
+// The elements of the other parts count too.
 TEST_F(PartLimitsTest, SheetsSpendOneBoundOverEveryRead) {
+    auto parts = parts_of_every_kind();
+    const std::string sheet_name = "xl/worksheets/sheet1.xml";
+    std::uint64_t other_elements = 0;  // of the parts the reader reads besides the sheet
+    for (const auto& part : parts) {
+        if (part.name != sheet_name && part.name != "[Content_Types].xml") {
+            other_elements += elements_of(part.content);
+        }
+    }
     // worksheet, sheetData, row, c and v
     const std::string sheet = worksheet_xml(row_xml(1, number_cell("A1", "1")));
-    constexpr std::uint64_t ELEMENTS = 5;
+    const std::uint64_t twice = other_elements + 2 * elements_of(sheet);
     const struct {
         const char* name;
         std::uint64_t sheet_bytes;
@@ -342,13 +370,11 @@ TEST_F(PartLimitsTest, SheetsSpendOneBoundOverEveryRead) {
         PartLimits one_short;
     } cases[] = {
         {"bytes", LIMIT / 2, {LIMIT, LIMIT, LIMIT}, {LIMIT - 1, LIMIT, LIMIT}},
-        {"elements",
-         sheet.size(),
-         {LIMIT, LIMIT, LIMIT, 2 * ELEMENTS},
-         {LIMIT, LIMIT, LIMIT, 2 * ELEMENTS - 1}},
+        {"elements", sheet.size(), {LIMIT, LIMIT, LIMIT, twice}, {LIMIT, LIMIT, LIMIT, twice - 1}},
     };
     for (const auto& c : cases) {
-        write_sheet({"", padded(sheet, c.sheet_bytes)});
+        test::part_named(parts, sheet_name).content = padded(sheet, c.sheet_bytes);
+        test::write_zip(path(), parts);
         const auto read_twice = [&](const PartLimits& limits) {
             const Workbook workbook(path(), limits);
             for (int pass = 0; pass < 2; ++pass) {

@@ -44,11 +44,11 @@ struct PartLimits {
     std::uint64_t shared_strings = std::uint64_t{256} << 20;
     // Relationships, workbook and styles are a few kilobytes in real files.
     std::uint64_t small = std::uint64_t{64} << 20;
-    // The elements all reads of the sheets may hold together: what empty
-    // cells of four bytes (<c/>) cost besides their bytes. A table of the
-    // 1,000,000 values it may hold takes some 2 million; this allows two
-    // passes over one.
-    std::uint64_t sheet_elements = 8'000'000;
+    // The elements all parts read may hold together, a sheet read twice
+    // counting twice: what markup of empty elements (<c/>, four bytes each)
+    // costs besides its bytes. A table of the 1,000,000 values it may hold
+    // has some 2 million; this allows two passes over one.
+    std::uint64_t elements = 8'000'000;
 
     std::uint64_t of(PartKind kind) const {
         return kind == PartKind::Sheet           ? sheet

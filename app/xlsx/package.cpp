@@ -179,10 +179,10 @@ void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& han
     const std::uint64_t elements = parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },
-        handler, sheet ? limits_.sheet_elements - sheet_elements_ : UINT64_MAX);
+        handler, limits_.elements - elements_);
+    elements_ += elements;
     if (sheet) {
         sheet_bytes_ += entry.total();
-        sheet_elements_ += elements;
     }
 }
 

@@ -26,8 +26,9 @@ public:
     bool contains(std::string_view part_name) const;
 
     // Streams the part's XML into handler. Throws ReadError when the part is
-    // missing, damaged, malformed or inflates beyond the limit of its kind;
-    // sheets, together, also beyond their limit of elements.
+    // missing, damaged, malformed or inflates beyond the limit of its kind
+    // (for sheets, of all reads of sheets together), or when the parts read
+    // hold more elements than the limit of all of them.
     void parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const;
 
 private:
@@ -36,10 +37,9 @@ private:
     };
     std::unique_ptr<zip, Discard> archive_;
     PartLimits limits_;
-    // What the reads of sheets have spent of limits_.sheet and
-    // limits_.sheet_elements so far.
+    // What the reads so far have spent of limits_.sheet and limits_.elements.
     mutable std::uint64_t sheet_bytes_ = 0;
-    mutable std::uint64_t sheet_elements_ = 0;
+    mutable std::uint64_t elements_ = 0;
     std::unordered_map<std::string, std::uint64_t> index_by_name_;
 };
 

@@ -71,6 +71,6 @@ using ReadBytes = std::function<std::size_t(char* buffer, std::size_t capacity)>
 // more than max_elements elements; exceptions from handler or read pass
 // through.
 std::uint64_t parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
-                        std::uint64_t max_elements = UINT64_MAX);
+                        std::uint64_t max_elements);
 
 }  // namespace hobong::xlsx

@@ -63,7 +63,7 @@ std::string xml_events(std::string_view xml, const Chunking& chunking) {
             offset += size;
             return size;
         },
-        log);
+        log, UINT64_MAX);
     return log.log();
 }
 
