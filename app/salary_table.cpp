@@ -104,32 +104,36 @@ void check_job_name(std::uint32_t col, const QString& name) {
 
 // _parse_step or _parse_salary with what each shared string reads as
 // remembered: a table names the same few labels ("1호봉", "2호봉", ...) down
-// its rows, and a hostile one a long text from every cell, so each shared
-// string is read once however many cells name it. Other text is read for
-// each cell, at the cost of the sheet's own bytes.
+// its rows, and a hostile one a long text from every cell, so a shared string
+// is read once however many cells name it. The memory is fixed: strings whose
+// indexes share a slot are read again when they alternate, each in time
+// bounded by MAX_NUMBER_TEXT_LENGTH, as is text that is no shared string.
 class RememberedParse {
 public:
     using Parse = std::optional<std::int64_t> (*)(const xlsx::CellValue&);
-    explicit RememberedParse(Parse parse) : parse_(parse) {}
+    explicit RememberedParse(Parse parse) : parse_(parse), slots_(SLOTS) {}
 
     std::optional<std::int64_t> operator()(const xlsx::CellValue& value) {
         if (!value.shared_string) {
             return parse_(value);
         }
         const std::size_t index = *value.shared_string;
-        if (index >= read_.size()) {
-            read_.resize(index + 1);  // grows geometrically, as grow_to below
+        Slot& slot = slots_[index % SLOTS];
+        if (slot.index != index) {
+            slot = {index, parse_(value)};
         }
-        if (!read_[index]) {
-            read_[index] = parse_(value);
-        }
-        return *read_[index];
+        return slot.read_as;
     }
 
 private:
+    static constexpr std::size_t SLOTS = 4096;
+    struct Slot {
+        std::size_t index = SIZE_MAX;  // of the shared string it holds; none at first
+        std::optional<std::int64_t> read_as;
+    };
+
     Parse parse_;
-    // By shared string: nothing until it is read, then what it read as.
-    std::vector<std::optional<std::optional<std::int64_t>>> read_;
+    std::vector<Slot> slots_;
 };
 
 // A salary cell kept for the table. key is its row while the sheet is read,

@@ -54,9 +54,15 @@ Ns namespace_of(std::string_view uri) {
     return Ns::Other;
 }
 
+// Most names of a workbook are in the main namespace: looked for first.
+constexpr std::string_view MAIN_PREFIX =
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main ";
+
 // Expat gives "uri local" for a namespaced name and "local" for one without.
-XmlName split_name(const char* expat_name) {
-    const std::string_view full(expat_name);
+XmlName split_name(std::string_view full) {
+    if (full.starts_with(MAIN_PREFIX)) {
+        return {Ns::Main, full.substr(MAIN_PREFIX.size())};
+    }
     const auto separator = full.find(NAME_SEPARATOR);
     if (separator == std::string_view::npos) {
         return {Ns::None, full};
@@ -81,15 +87,13 @@ struct ParseState {
     int depth = 0;
     std::uint64_t elements = 0;
     std::uint64_t max_elements;
-    std::uint64_t bytes_fed = 0;
-    // The end of the last event in the input. Every byte belongs to some
-    // event (the default handler takes what no other one does), so the bytes
-    // fed after it are one token that expat holds unfinished.
-    std::uint64_t event_end = 0;
     // The names of the open elements and the namespaces they declare, and
     // the size of each declaration in scope, innermost last.
     std::size_t open_bytes = 0;
     std::vector<std::size_t> declaration_bytes;
+    // The length of each open element's name, innermost last: its end tag
+    // repeats it, so it need not be measured again.
+    std::vector<std::size_t> name_bytes;
     std::exception_ptr failure;
     std::string refusal;
     bool too_many_elements = false;  // refused as too large rather than malformed
@@ -112,12 +116,6 @@ struct ParseState {
 
     template <typename Call>
     void guarded(Call call) {
-        const XML_Index at = XML_GetCurrentByteIndex(parser);
-        if (at >= 0) {
-            event_end = std::max(event_end,
-                                 static_cast<std::uint64_t>(at) +
-                                     static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser)));
-        }
         if (failure || !refusal.empty()) {
             return;
         }
@@ -146,14 +144,16 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
         return;
     }
     state.guarded([&] {
-        if (!state.add_open_bytes(std::strlen(name))) {
+        const std::string_view full(name);
+        if (!state.add_open_bytes(full.size())) {
             return;
         }
+        state.name_bytes.push_back(full.size());
         state.attributes.clear();
         for (const XML_Char** pair = attributes; *pair; pair += 2) {
             state.attributes.push_back({split_name(pair[0]), pair[1]});
         }
-        state.handler.start(split_name(name),
+        state.handler.start(split_name(full),
                             XmlAttributes(state.attributes.data(), state.attributes.size()),
                             state.depth);
     });
@@ -162,8 +162,10 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
 void on_end(void* user_data, const XML_Char* name) {
     auto& state = state_of(user_data);
     state.guarded([&] {
-        state.open_bytes -= std::strlen(name);
-        state.handler.end(split_name(name), state.depth);
+        const std::string_view full(name, state.name_bytes.back());
+        state.name_bytes.pop_back();
+        state.open_bytes -= full.size();
+        state.handler.end(split_name(full), state.depth);
     });
     --state.depth;
 }
@@ -195,18 +197,6 @@ void on_namespace_end(void* user_data, const XML_Char*) {
     });
 }
 
-void on_markup(void* user_data, const XML_Char*) {
-    state_of(user_data).guarded([] {});
-}
-
-void on_instruction(void* user_data, const XML_Char*, const XML_Char*) {
-    state_of(user_data).guarded([] {});
-}
-
-void on_other(void* user_data, const XML_Char*, int) {
-    state_of(user_data).guarded([] {});
-}
-
 // Entity declarations live in the DOCTYPE; refusing it stops entity expansion
 // attacks before they start.
 void on_doctype(void* user_data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -235,10 +225,7 @@ ParserHandle make_parser(ParseState& state) {
     XML_SetUserData(parser.get(), &state);
     XML_SetElementHandler(parser.get(), on_start, on_end);
     XML_SetCharacterDataHandler(parser.get(), on_text);
-    XML_SetCommentHandler(parser.get(), on_markup);
-    XML_SetProcessingInstructionHandler(parser.get(), on_instruction);
     XML_SetNamespaceDeclHandler(parser.get(), on_namespace_start, on_namespace_end);
-    XML_SetDefaultHandlerExpand(parser.get(), on_other);
     XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
     XML_SetEntityDeclHandler(parser.get(), on_entity_declaration);
     XML_SetExternalEntityRefHandler(parser.get(), on_external_entity);
@@ -263,6 +250,16 @@ ParserHandle make_parser(ParseState& state) {
                         : state.refusal.empty() && code == XML_ERROR_NO_MEMORY ? Fault::OutOfMemory
                                                                                : Fault::Corrupt;
     fail(fault, part_name + ", line " + std::to_string(line) + ": " + why);
+}
+
+// Where the last event that expat parsed ends, in the input. Once a parse
+// call returns, expat places its current event at the last it parsed,
+// reported or not, so the bytes after it are one token it holds unfinished.
+std::uint64_t last_event_end(XML_Parser parser) {
+    const XML_Index at = XML_GetCurrentByteIndex(parser);
+    return at < 0 ? 0
+                  : static_cast<std::uint64_t>(at) +
+                        static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser));
 }
 
 // How many bytes the next read asks for, the unfinished token holding kept:
@@ -307,18 +304,21 @@ std::uint64_t parse_xml(const std::string& part_name, const ReadBytes& read, Xml
                         std::uint64_t max_elements) {
     ParseState state(handler, max_elements);
     const ParserHandle parser = make_parser(state);
+    std::uint64_t bytes_fed = 0;
+    std::uint64_t event_end = 0;
     for (;;) {
-        const std::size_t wanted = next_read_bytes(part_name, state.bytes_fed - state.event_end);
+        const std::size_t wanted = next_read_bytes(part_name, bytes_fed - event_end);
         auto* buffer = static_cast<char*>(XML_GetBuffer(parser.get(), static_cast<int>(wanted)));
         if (!buffer) {
             throw std::bad_alloc();
         }
         const std::size_t length = read_up_to(read, buffer, wanted);
-        state.bytes_fed += length;
+        bytes_fed += length;
         const bool last = length < wanted;
         if (XML_ParseBuffer(parser.get(), static_cast<int>(length), last) != XML_STATUS_OK) {
             fail_parse(part_name, state);
         }
+        event_end = last_event_end(parser.get());
         if (last) {
             return state.elements;
         }
