@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <vector>
@@ -108,10 +109,10 @@ void check_job_name(std::uint32_t col, const QString& name) {
 // is read once however many cells name it. The memory is fixed: strings whose
 // indexes share a slot are read again when they alternate, each in time
 // bounded by MAX_NUMBER_TEXT_LENGTH, as is text that is no shared string.
+template <std::optional<std::int64_t> (*parse_)(const xlsx::CellValue&)>
 class RememberedParse {
 public:
-    using Parse = std::optional<std::int64_t> (*)(const xlsx::CellValue&);
-    explicit RememberedParse(Parse parse) : parse_(parse), slots_(SLOTS) {}
+    RememberedParse() : slots_(SLOTS) {}
 
     std::optional<std::int64_t> operator()(const xlsx::CellValue& value) {
         if (!value.shared_string) {
@@ -132,7 +133,6 @@ private:
         std::optional<std::int64_t> read_as;
     };
 
-    Parse parse_;
     std::vector<Slot> slots_;
 };
 
@@ -340,8 +340,8 @@ private:
     std::vector<bool> passed_over_;              // columns whose cells were not kept
     bool headings_known_ = false;
     bool needs_second_pass_ = false;
-    RememberedParse read_step_{_parse_step};
-    RememberedParse read_salary_{_parse_salary};
+    RememberedParse<_parse_step> read_step_;
+    RememberedParse<_parse_salary> read_salary_;
     std::vector<std::optional<std::int64_t>> step_of_row_;
     std::vector<std::vector<SalaryCell>> salaries_by_column_;
     std::size_t kept_ = 0;

@@ -91,9 +91,14 @@ struct ParseState {
     // the size of each declaration in scope, innermost last.
     std::size_t open_bytes = 0;
     std::vector<std::size_t> declaration_bytes;
-    // The length of each open element's name, innermost last: its end tag
-    // repeats it, so it need not be measured again.
-    std::vector<std::size_t> name_bytes;
+    // How each open element's name, innermost last, was measured and split:
+    // its end tag repeats it, so it need not be again.
+    struct OpenName {
+        std::size_t bytes;
+        std::size_t local_at;
+        Ns ns;
+    };
+    std::vector<OpenName> open_names;
     std::exception_ptr failure;
     std::string refusal;
     bool too_many_elements = false;  // refused as too large rather than malformed
@@ -148,13 +153,14 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
         if (!state.add_open_bytes(full.size())) {
             return;
         }
-        state.name_bytes.push_back(full.size());
+        const XmlName split = split_name(full);
+        state.open_names.push_back(
+            {full.size(), static_cast<std::size_t>(split.local.data() - name), split.ns});
         state.attributes.clear();
         for (const XML_Char** pair = attributes; *pair; pair += 2) {
             state.attributes.push_back({split_name(pair[0]), pair[1]});
         }
-        state.handler.start(split_name(full),
-                            XmlAttributes(state.attributes.data(), state.attributes.size()),
+        state.handler.start(split, XmlAttributes(state.attributes.data(), state.attributes.size()),
                             state.depth);
     });
 }
@@ -162,10 +168,12 @@ void on_start(void* user_data, const XML_Char* name, const XML_Char** attributes
 void on_end(void* user_data, const XML_Char* name) {
     auto& state = state_of(user_data);
     state.guarded([&] {
-        const std::string_view full(name, state.name_bytes.back());
-        state.name_bytes.pop_back();
-        state.open_bytes -= full.size();
-        state.handler.end(split_name(full), state.depth);
+        const ParseState::OpenName open = state.open_names.back();
+        state.open_names.pop_back();
+        state.open_bytes -= open.bytes;
+        state.handler.end(
+            {open.ns, std::string_view(name + open.local_at, open.bytes - open.local_at)},
+            state.depth);
     });
     --state.depth;
 }
