@@ -28,7 +28,7 @@ inline constexpr std::size_t MAX_XML_OPEN_BYTES = std::size_t{8} << 20;
 inline constexpr float XML_MAX_AMPLIFICATION = 100.0F;
 inline constexpr unsigned long long XML_AMPLIFICATION_THRESHOLD_BYTES = 8ULL << 20;
 
-// --- The parts of the package (package.cpp, sheet_cells.cpp) ---
+// --- The parts of the package (package.cpp) ---
 
 // The kinds of part, each with its own bound on what it may inflate to.
 enum class PartKind { Sheet, SharedStrings, Small };
