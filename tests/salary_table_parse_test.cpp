@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/cell_values.h"
 #include "app/salary_table.h"
 #include "app/xlsx/limits.h"
 #include "tests/support/named_row.h"
