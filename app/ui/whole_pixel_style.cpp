@@ -74,45 +74,6 @@ Span drawn_span(qreal scale, int start, int length) {
     return {first, first + qRound(scale * length)};
 }
 
-bool has_pixel_in_column(const QImage& image, int x, const Span& rows) {
-    for (int y = rows.first; y < rows.end; ++y) {
-        if (qAlpha(image.pixel(x, y)) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool has_pixel_in_row(const QImage& image, int y, const Span& columns) {
-    for (int x = columns.first; x < columns.end; ++x) {
-        if (qAlpha(image.pixel(x, y)) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether a span that ends at end (in device pixels) may end a pixel short
-// of its rounded end: a style that scales a part drawn at the rounded size
-// into the exact one (the Windows theme) leaves the last pixel empty where
-// the exact end falls on its middle.
-bool may_end_short(qreal end) {
-    return std::abs(end - std::floor(end) - 0.5) < 1e-6;
-}
-
-// The spans without their last pixel where the style left it empty so.
-void trim_empty_ends(const QImage& image, qreal ratio, const QRect& rect, Span& columns,
-                     Span& rows) {
-    if (may_end_short(ratio * (rect.right() + 1)) &&
-        !has_pixel_in_column(image, columns.end - 1, rows)) {
-        --columns.end;
-    }
-    if (may_end_short(ratio * (rect.bottom() + 1)) &&
-        !has_pixel_in_row(image, rows.end - 1, columns)) {
-        --rows.end;
-    }
-}
-
 // What Qt's clip covers of the same span drawn from offset: the two ends
 // rounded.
 Span clip_span(qreal offset, qreal scale, int start, int length) {
@@ -134,8 +95,8 @@ void draw_on_whole_pixels(QPainter* painter, const QRect& rect, Draw draw) {
         return;
     }
 
-    Span drawn_x = drawn_span(ratio, rect.x(), rect.width());
-    Span drawn_y = drawn_span(ratio, rect.y(), rect.height());
+    const Span drawn_x = drawn_span(ratio, rect.x(), rect.width());
+    const Span drawn_y = drawn_span(ratio, rect.y(), rect.height());
     // One pixel beyond what the style covers, for styles that draw to the
     // fractional end.
     QImage image(QSize(std::max(drawn_x.end, qRound(ratio * (rect.right() + 1))) + 1,
@@ -151,7 +112,6 @@ void draw_on_whole_pixels(QPainter* painter, const QRect& rect, Draw draw) {
         draw(&image_painter);
     }
     image.setDevicePixelRatio(1);
-    trim_empty_ends(image, ratio, rect, drawn_x, drawn_y);
 
     const Span clip_x = clip_span(device.dx(), ratio, rect.x(), rect.width());
     const Span clip_y = clip_span(device.dy(), ratio, rect.y(), rect.height());
