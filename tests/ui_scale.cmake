@@ -3,7 +3,8 @@
 # 125 %, 150 % and 200 % in Fusion and in the Windows style, on an offscreen
 # screen that holds the window at each; then on small screens, given in
 # device pixels less a task bar: 1366x768 at 125 % and 1920x1080 at 150 %
-# (each less 40 pixels), and 1280x720 at 100 % (less 40).
+# (each less 40 pixels), 1280x720 at 100 % (less 40), and the 1280x1024
+# screen of the Wine checks at 200 %, smaller than the minimum both ways.
 hobong_test(ui_scale_test WIDGETS SOURCES ui_scale_test.cpp LIBS hobong_ui Qt6::Test)
 
 # hobong_screen_config(NAME WIDTH HEIGHT): an offscreen platform of one
@@ -35,3 +36,5 @@ hobong_screen_config(hd_screen 1280 680)
 add_scale_test(1366x768@1.25 "${laptop_screen}" 1.25 windows)
 add_scale_test(1920x1080@1.5 "${full_hd_screen}" 1.5 windows)
 add_scale_test(1280x720@1 "${hd_screen}" 1 windows)
+hobong_screen_config(wine_screen 1280 1024)
+add_scale_test(1280x1024@2 "${wine_screen}" 2 windows)

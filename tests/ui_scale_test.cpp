@@ -256,6 +256,15 @@ TEST_F(ScreenTest, WindowOpensInsideTheWorkAreaAtItsFirstSizeWhereThatFits) {
     EXPECT_EQ(window().minimumSize(), QSize(900, 640).boundedTo(room));
 }
 
+// Scrolls area to show control whole, or as much of it as the view holds
+// (ensureWidgetVisible shows only the text cursor of an entry).
+void scroll_to(QScrollArea* area, QWidget* control) {
+    const QRect rect(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+    // The margins reach a pixel past either end of the control.
+    area->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 1,
+                        rect.height() / 2 + 1);
+}
+
 // Every command (button, drop-down, entry, spin box, list) can be scrolled
 // into view: whole, or as much of it as the window's view holds.
 TEST_F(ScreenTest, EveryCommandCanBeScrolledIntoView) {
@@ -268,7 +277,7 @@ TEST_F(ScreenTest, EveryCommandCanBeScrolledIntoView) {
             // The innermost scroll area first: the employee form scrolls too.
             for (QWidget* up = control->parentWidget(); up != nullptr; up = up->parentWidget()) {
                 if (auto* area = qobject_cast<QScrollArea*>(up)) {
-                    area->ensureWidgetVisible(control, 0, 0);
+                    scroll_to(area, control);
                 }
             }
             QCoreApplication::processEvents();
