@@ -1,5 +1,7 @@
-// The main window: owns the three areas in their captioned boxes and the
-// refresh that follows every change; may call the store and the areas.
+// The main window: owns the three areas in their captioned boxes (in a
+// scroll area as large as the window, for screens smaller than the minimum
+// size) and the refresh that follows every change; may call the store and
+// the areas.
 #pragma once
 
 #include <QGroupBox>

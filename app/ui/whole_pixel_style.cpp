@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 #include <array>
 #include <cmath>
 

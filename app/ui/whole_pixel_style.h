@@ -14,7 +14,9 @@ namespace hobong {
 // native theme's parts, Fusion's rounded frames): the right or bottom line
 // may then land one pixel outside the clip and is not drawn. This style draws
 // those elements into an image whose origin is a whole pixel and copies it to
-// the pixels the control covers, ends to ends.
+// the pixels the control covers, ends to ends. (The Windows theme also clips
+// an entry's frame to the entry's exact size: that needs sizes of whole
+// device pixels, see set_width_in_chars in look.h.)
 class WholePixelStyle : public QProxyStyle {
     Q_OBJECT
 
