@@ -1,12 +1,15 @@
-// The main window: owns the three areas in their captioned boxes and the
-// refresh that follows every change; may call the store and the areas.
+// The main window: owns the three areas in their captioned boxes (in a
+// scroll area as large as the window, for screens smaller than the minimum
+// size) and the refresh that follows every change; may call the store and
+// the areas.
 //
 // How the program runs, start to end:
 //
 // - `run()` (run.cpp) makes the QApplication and loads Qt's Korean texts,
 //   opens the store (`Database`: finds pay_data.db beside the program, copies
 //   the seed into place on the first start, creates or upgrades the tables)
-//   and builds this window; each area fills itself from the store. A failure
+//   and builds this window; each area fills itself from the store. The window
+//   opens fitted to the screen's work area (window_fit.h). A failure
 //   there ends the program before the event loop: its report goes to
 //   standard error (app/report.h) and the clerk gets a box with Korean advice
 //   by kind of failure (startup_failure.h). After the loop, `run` closes the
