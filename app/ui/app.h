@@ -21,11 +21,12 @@
 //   rules (calc.h), and after a change of stored data calls `refresh_all`,
 //   which makes every area read the store again. Nothing is cached.
 // - Where a failure goes: what the clerk can act on is Korean text in a box
-//   (a WorkbookError's message, an input problem in the form or the query's
-//   hint line); the technical detail of a workbook failure goes to a report.
-//   Anything else, a StoreError above all, ends the command in the guard: its
-//   kind, message and call trace go to the report, no box appears, and the
-//   event loop goes on with the window as it was.
+//   (a workbook that cannot be read or written, with the technical cause in
+//   a report: workbook_failure_text in salary_table_tab.h), or an input
+//   problem in the form's box or the query's hint line. Anything else, a
+//   StoreError above all, ends the command in the guard: its kind, message
+//   and call trace go to the report, no box appears, and the event loop goes
+//   on with the window as it was.
 #pragma once
 
 #include <QGroupBox>
