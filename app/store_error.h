@@ -1,5 +1,5 @@
-// The one exception type at the store boundary, the call trace that error
-// reports carry, and where the reports go.
+// The one exception type at the store boundary: SQLite's error name and
+// message, and the call trace of where it was raised (app/report.h).
 #pragma once
 
 #include <stdexcept>
@@ -7,20 +7,17 @@
 
 namespace hobong {
 
-// The current call stack as text, one frame a line, the caller first.
-std::string current_trace();
-
-// Writes a failure report (UTF-8 text) to standard error and, on Windows,
-// where a desktop program's reports are looked for, since it has no standard
-// error there: the debugger output (OutputDebugString, shown by a debugger or
-// by DebugView).
-void write_report(const std::string& text);
-
 // SQLite's name for a result code, such as SQLITE_BUSY; an extended code is
 // named by its primary part (SQLITE_CONSTRAINT_CHECK gives SQLITE_CONSTRAINT).
 // A negative code, which the SQLiteCpp wrapper uses for its own errors, gives
 // SQLITECPP_ERROR.
 std::string sqlite_error_name(int result_code);
+
+// What a failure's extended result code and the system's error number (as
+// sqlite3_system_errno gives it; 0 for none) tell beyond SQLite's message,
+// such as "SQLITE_READONLY_DBMOVED: the store file was deleted, renamed or
+// replaced while open"; empty when they tell nothing more.
+std::string sqlite_failure_cause(int extended_code, int system_error);
 
 // The error name of a seed store that could not be copied into place, which
 // is no SQLite error.

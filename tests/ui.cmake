@@ -12,6 +12,9 @@ hobong_test(ui_window_test WIDGETS
     SOURCES ui_app_test.cpp ui_salary_table_test.cpp ui_query_test.cpp ui_employee_test.cpp
     LIBS hobong_ui Qt6::Test)
 
+# The file dialogs as the program opens them, cancelled: no settings left.
+hobong_test(ui_dialogs_test WIDGETS SOURCES ui_dialogs_test.cpp LIBS hobong_ui)
+
 # The program as it is shipped: carries the seed store, runs beside its files.
 add_executable(hobong_packaged ${PROJECT_SOURCE_DIR}/main.cpp)
 target_link_libraries(hobong_packaged PRIVATE hobong_ui hobong_warnings)

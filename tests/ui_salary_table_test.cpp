@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include <SQLiteCpp/Database.h>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include "app/xlsx/reader.h"
 #include "tests/support/cerr_capture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/store_fixtures.h"
 #include "tests/support/widgets.h"
 #include "tests/support/xlsx_writer.h"
@@ -22,7 +26,6 @@ namespace {
 
 using test::DialogCall;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 const QString kFilter = QStringLiteral("엑셀 파일 (*.xlsx)");
 const DialogCall kOpen{QStringLiteral("open"), QStringLiteral("급여테이블 엑셀 선택"), kFilter};
@@ -69,7 +72,7 @@ TEST_F(SalaryTableTabTest, DownloadSavesTheTemplateWhereTheUserChose) {
               (std::vector<DialogCall>{
                   {QStringLiteral("save"), QStringLiteral("빈 양식 저장 위치 선택"), kFilter},
                   {QStringLiteral("info"), QStringLiteral("완료"),
-                   QStringLiteral("빈 양식을 저장했습니다.\n") + path +
+                   QStringLiteral("빈 양식을 저장했습니다.\n") + test::shown_path(path) +
                        QStringLiteral("\n\n기본급을 채운 뒤 [엑셀 업로드]로 저장하세요.")}}));
     const xlsx::Workbook workbook(path);
     ASSERT_EQ(workbook.sheets().size(), 1u);
@@ -80,10 +83,10 @@ TEST_F(SalaryTableTabTest, DownloadThatCannotWriteShowsTheCause) {
     open_window();
     download(dir.file(QStringLiteral("no such folder/양식.xlsx")));
     ASSERT_EQ(dialogs.calls.size(), 2u);
-    EXPECT_EQ(dialogs.calls[1].kind, QStringLiteral("error"));
-    EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("오류"));
-    EXPECT_THAT(dialogs.calls[1].text.toStdString(), StartsWith("양식을 만들지 못했습니다.\n"));
-    EXPECT_GT(dialogs.calls[1].text.size(), QStringLiteral("양식을 만들지 못했습니다.\n").size());
+    EXPECT_EQ(dialogs.calls[1],
+              (DialogCall{QStringLiteral("error"), QStringLiteral("오류"),
+                          QStringLiteral("양식을 만들지 못했습니다.\n파일을 저장할 수 없습니다. "
+                                         "저장할 폴더가 없습니다. 다른 폴더를 골라 주세요.")}));
 }
 
 TEST_F(SalaryTableTabTest, CancellingEitherDialogDoesNothing) {
@@ -184,6 +187,35 @@ TEST_F(SalaryTableTabTest, FileThatIsNoWorkbookShowsTheReadersDescription) {
     EXPECT_TRUE(dialogs.calls[1].text.startsWith(prefix)) << dialogs.calls[1].text.toStdString();
     EXPECT_GT(dialogs.calls[1].text.size(), prefix.size());
     EXPECT_FALSE(db->has_table());
+}
+
+// A workbook failure shows its own Korean message, its technical cause in the
+// report; any other failure a Korean sentence, its kind in the report.
+TEST(WorkbookFailureText, KoreanForTheClerkTheCauseInTheReport) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QString shown;
+        std::string reported;
+    } cases[] = {
+        {"workbook",
+         [] { throw ReadError(QStringLiteral("파일이 손상되어 읽을 수 없습니다."), "bad CRC"); },
+         QStringLiteral("파일이 손상되어 읽을 수 없습니다."), "hobong: bad CRC"},
+        {"other", [] { throw std::logic_error("unexpected state"); },
+         QStringLiteral("예상하지 못한 오류입니다. 프로그램을 다시 시작해 보세요."),
+         "std::logic_error: unexpected state"},
+    };
+    for (const auto& c : cases) {
+        test::CerrCapture cerr;
+        QString shown;
+        try {
+            c.fail();
+        } catch (...) {
+            shown = workbook_failure_text();
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_THAT(cerr.text(), testing::HasSubstr(c.reported)) << c.name;
+    }
 }
 
 TEST_F(SalaryTableTabTest, StoreFailureEndsTheUploadAtTheFailingStep) {

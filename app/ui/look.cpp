@@ -50,6 +50,22 @@ QStringList wrapped_lines(const QString& text, const QFont& font, int width) {
     return lines;
 }
 
+// Sizes of controls come in steps of this many pixels, which are whole
+// device pixels at 125, 150, 175 and 200 %: the Windows theme clips its
+// entry frames to the control's exact size, and where that ends in the
+// middle of a device pixel the frame's last line is lost.
+constexpr int SIZE_STEP = 4;
+
+int round_up_to_step(int size) {
+    return (size + SIZE_STEP - 1) / SIZE_STEP * SIZE_STEP;
+}
+
+// Fixes the control's width, and its height at its natural one, each
+// rounded up to a whole step.
+void set_fixed_size_in_steps(QWidget* control, int width) {
+    control->setFixedSize(round_up_to_step(width), round_up_to_step(control->sizeHint().height()));
+}
+
 }  // namespace
 
 void set_width_in_chars(QLineEdit* entry, int chars) {
@@ -61,7 +77,8 @@ void set_width_in_chars(QLineEdit* entry, int chars) {
     const QMargins margins = entry->textMargins();
     QSize contents = text_area(entry, chars);
     contents.rwidth() += margins.left() + margins.right();
-    entry->setFixedWidth(
+    set_fixed_size_in_steps(
+        entry,
         entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, entry).width());
 }
 
@@ -70,7 +87,8 @@ void set_width_in_chars(QComboBox* drop_down, int chars) {
     option.initFrom(drop_down);
     option.editable = drop_down->isEditable();
     option.frame = drop_down->hasFrame();
-    drop_down->setFixedWidth(
+    set_fixed_size_in_steps(
+        drop_down,
         drop_down->style()
             ->sizeFromContents(QStyle::CT_ComboBox, &option, text_area(drop_down, chars), drop_down)
             .width());
@@ -83,10 +101,10 @@ void set_width_in_chars(QAbstractSpinBox* spin_box, int chars) {
     option.buttonSymbols = spin_box->buttonSymbols();
     option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
                          QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    spin_box->setFixedWidth(
-        spin_box->style()
-            ->sizeFromContents(QStyle::CT_SpinBox, &option, text_area(spin_box, chars), spin_box)
-            .width());
+    set_fixed_size_in_steps(spin_box, spin_box->style()
+                                          ->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                                             text_area(spin_box, chars), spin_box)
+                                          .width());
 }
 
 int line_height(const QWidget* widget, const QString& sample) {

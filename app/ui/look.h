@@ -19,7 +19,9 @@ class QRect;
 namespace hobong {
 
 // Fixes a control's width to n times the width of the digit 0 in its font,
-// plus its frame (and arrows).
+// plus its frame (and arrows), and its height at its natural one, each
+// rounded up to a multiple of 4 pixels (whole device pixels at 125 %, 150 %,
+// 175 % and 200 %).
 
 void set_width_in_chars(QLineEdit* entry, int chars);
 void set_width_in_chars(QComboBox* drop_down, int chars);

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/limits.h"
 
 namespace hobong::xlsx {
 
@@ -49,11 +51,16 @@ struct CellValue {
     double number = 0;           // Number
     bool integral_text = false;  // Number: stored as digits, without a point or an exponent
     // Text; the code of an Error (such as #N/A); a Number stored as more
-    // digits than a double holds exactly: those digits, without leading zeros.
+    // digits than a double holds exactly: those digits, without leading zeros
+    // (its number infinite when they are beyond the range of a double).
     QString text;
     bool boolean = false;  // Boolean
     DateTime date;         // Date
     Duration duration;     // Duration
+    // Text from the workbook's shared strings: its index there, the same for
+    // every cell that names it, so that a reader can work out what the text
+    // means once.
+    std::optional<std::size_t> shared_string;
 };
 
 // Highest row and column (1-based) of any cell the sheet stores, with or

@@ -9,13 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/xlsx/limits.h"
 #include "app/xlsx/package.h"
 #include "app/xlsx/reader.h"
 
 namespace hobong::xlsx {
-
-inline constexpr std::uint32_t MAX_ROW = 1'048'576;
-inline constexpr std::uint32_t MAX_COLUMN = 16'384;  // XFD
 
 struct CellPosition {
     std::uint32_t row = 0, col = 0;
@@ -35,7 +33,8 @@ struct CellContext {
 // Streams the worksheet's cells to sink in file order and returns the extent.
 // A cell whose position can't be told is skipped and left out of the extent;
 // one whose value can't be read is skipped but counts for the extent, like
-// every stored cell. A row element without cells doesn't count.
+// every stored cell. A row element without cells doesn't count. A part whose
+// root is no worksheet throws ReadError (Corrupt).
 SheetExtent read_sheet_cells(const Package& package, const std::string& part_name,
                              const CellContext& context, const CellSink& sink);
 

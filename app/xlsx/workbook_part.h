@@ -2,7 +2,10 @@
 // and hidden state, and its date system (1900 or 1904).
 #pragma once
 
+#include "app/xlsx/limits.h"
+
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,8 @@ struct WorkbookPart {
     bool date1904 = false;
 };
 
-// Throws ReadError (NotWorkbook) when the part is not a SpreadsheetML workbook.
+// Throws ReadError: NotWorkbook when the part is not a SpreadsheetML
+// workbook, TooLarge when it lists more than MAX_SHEETS sheets.
 WorkbookPart read_workbook_part(const Package& package, const std::string& part_name);
 
 }  // namespace hobong::xlsx

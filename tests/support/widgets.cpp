@@ -21,8 +21,11 @@ WindowTest::~WindowTest() {
     db->close();
 }
 
-App& WindowTest::open_window() {
+App& WindowTest::open_window(const std::function<void(App&)>& before_show) {
     app_ = std::make_unique<App>(*db, dialogs);
+    if (before_show) {
+        before_show(*app_);
+    }
     app_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(app_.get()));
     return *app_;
