@@ -23,6 +23,7 @@ for tool in Xvfb dbus-run-session dbus-send sqlite3 /usr/libexec/at-spi-bus-laun
         exit 77
     fi
 done
+# The system's Python: the one that has the Debian packages' modules.
 if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
     echo "SKIP: python3-pyatspi is not installed (scripts/setup installs it)"
     exit 77
