@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/choice_box.h"
 #include "app/ui/query_section.h"
-#include "app/ui/range_spin_box.h"
-#include "app/ui/record_list.h"
+#include "app/ui/widgets/choice_box.h"
+#include "app/ui/widgets/range_spin_box.h"
+#include "app/ui/widgets/record_list.h"
 #include "bench/bench_store.h"
 #include "bench/bench_support.h"
 

@@ -1,11 +1,14 @@
-# Tests of the ui units: the toolkit widgets and display rules, the window
-# and its areas over a real store, and the packaged program in a real X
-# display.
+# Tests of the ui units: the small widgets on their own, the display rules,
+# the window and its areas over a real store, and the packaged program in a
+# real X display.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 find_package(X11 REQUIRED)
 
-hobong_test(ui_toolkit_test WIDGETS
-    SOURCES ui_toolkit_test.cpp ui_display_test.cpp ui_guard_test.cpp ui_startup_test.cpp
+# The widgets of the toolkit's gaps, linked without the window's library.
+hobong_test(widgets_test WIDGETS SOURCES widgets_test.cpp LIBS hobong_widgets Qt6::Test)
+
+hobong_test(ui_units_test WIDGETS
+    SOURCES ui_display_test.cpp ui_guard_test.cpp ui_startup_test.cpp
     LIBS hobong_ui Qt6::Test)
 
 hobong_test(ui_window_test WIDGETS
@@ -42,7 +45,7 @@ set_tests_properties(ui_screen_reader PROPERTIES TIMEOUT 300)
 hobong_skips_by_message(ui_screen_reader)
 
 # The tests where fonts decide the outcome again, on a real X display.
-foreach(program ui_toolkit_test ui_window_test)
+foreach(program widgets_test ui_window_test)
     add_test(NAME ${program}_x11
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui_x11_test.sh $<TARGET_FILE:${program}>
                 "RecordList.*:*RecordListLongText*:ChoiceBox.LooksLike*:AppLayoutTest.*:*NaturalWindowHeight*:*HintLine*")

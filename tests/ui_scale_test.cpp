@@ -33,7 +33,7 @@
 
 #include "app/ui/app.h"
 #include "app/ui/query_section.h"
-#include "app/ui/whole_pixel_style.h"
+#include "app/ui/widgets/whole_pixel_style.h"
 #include "app/ui/window_fit.h"
 #include "tests/support/named_row.h"
 #include "tests/support/widgets.h"

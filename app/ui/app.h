@@ -34,7 +34,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/ui/natural_share_layout.h"
+#include "app/ui/widgets/natural_share_layout.h"
 
 namespace hobong {
 

@@ -10,12 +10,12 @@
 #include "app/calc.h"
 #include "app/text.h"
 #include "app/ui/app.h"
-#include "app/ui/choice_box.h"
 #include "app/ui/command_guard.h"
 #include "app/ui/display.h"
-#include "app/ui/look.h"
-#include "app/ui/range_spin_box.h"
-#include "app/ui/record_list.h"
+#include "app/ui/widgets/choice_box.h"
+#include "app/ui/widgets/look.h"
+#include "app/ui/widgets/range_spin_box.h"
+#include "app/ui/widgets/record_list.h"
 
 namespace hobong {
 

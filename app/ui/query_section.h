@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "app/db.h"
-#include "app/ui/press_radio_button.h"
+#include "app/ui/widgets/press_radio_button.h"
 
 class QGroupBox;
 

@@ -16,7 +16,7 @@
 #include "app/ui/app.h"
 #include "app/ui/qt_dialogs.h"
 #include "app/ui/startup_failure.h"
-#include "app/ui/whole_pixel_style.h"
+#include "app/ui/widgets/whole_pixel_style.h"
 #include "app/ui/window_fit.h"
 
 namespace hobong {

@@ -11,10 +11,10 @@
 #include "app/report.h"
 #include "app/salary_table.h"
 #include "app/ui/app.h"
-#include "app/ui/busy_cursor.h"
 #include "app/ui/command_guard.h"
 #include "app/ui/dialogs.h"
-#include "app/ui/look.h"
+#include "app/ui/widgets/busy_cursor.h"
+#include "app/ui/widgets/look.h"
 
 namespace hobong {
 

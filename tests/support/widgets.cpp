@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/ui/choice_box.h"
-#include "app/ui/range_spin_box.h"
-#include "app/ui/record_list.h"
+#include "app/ui/widgets/choice_box.h"
+#include "app/ui/widgets/range_spin_box.h"
+#include "app/ui/widgets/record_list.h"
 
 namespace hobong::test {
 

@@ -21,13 +21,13 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "app/ui/busy_cursor.h"
-#include "app/ui/choice_box.h"
-#include "app/ui/equal_share_header.h"
-#include "app/ui/look.h"
-#include "app/ui/natural_share_layout.h"
-#include "app/ui/range_spin_box.h"
-#include "app/ui/record_list.h"
+#include "app/ui/widgets/busy_cursor.h"
+#include "app/ui/widgets/choice_box.h"
+#include "app/ui/widgets/equal_share_header.h"
+#include "app/ui/widgets/look.h"
+#include "app/ui/widgets/natural_share_layout.h"
+#include "app/ui/widgets/range_spin_box.h"
+#include "app/ui/widgets/record_list.h"
 #include "tests/support/named_row.h"
 #include "tests/support/widgets.h"
 

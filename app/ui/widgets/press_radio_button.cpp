@@ -1,8 +1,8 @@
-#include "app/ui/press_radio_button.h"
+#include "app/ui/widgets/press_radio_button.h"
 
 #include <QAccessibleWidget>
 
-#include "app/ui/accessible.h"
+#include "app/ui/widgets/accessible.h"
 
 namespace hobong {
 

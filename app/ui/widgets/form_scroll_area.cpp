@@ -1,4 +1,4 @@
-#include "app/ui/form_scroll_area.h"
+#include "app/ui/widgets/form_scroll_area.h"
 
 #include <QScrollBar>
 

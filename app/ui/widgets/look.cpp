@@ -1,4 +1,4 @@
-#include "app/ui/look.h"
+#include "app/ui/widgets/look.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/ui/equal_share_header.h"
+#include "app/ui/widgets/equal_share_header.h"
 
 #include <QStyleOptionHeader>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/ui/choice_box.h"
+#include "app/ui/widgets/choice_box.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -6,7 +6,7 @@
 #include <QKeySequence>
 #include <QStyleOptionComboBox>
 
-#include "app/ui/accessible.h"
+#include "app/ui/widgets/accessible.h"
 
 namespace hobong {
 

@@ -1,4 +1,4 @@
-#include "app/ui/whole_pixel_style.h"
+#include "app/ui/widgets/whole_pixel_style.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/ui/natural_share_layout.h"
+#include "app/ui/widgets/natural_share_layout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

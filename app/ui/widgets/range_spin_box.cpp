@@ -1,4 +1,4 @@
-#include "app/ui/range_spin_box.h"
+#include "app/ui/widgets/range_spin_box.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/text.h"
-#include "app/ui/look.h"
+#include "app/ui/widgets/look.h"
 
 namespace hobong {
 

@@ -1,4 +1,4 @@
-#include "app/ui/record_list.h"
+#include "app/ui/widgets/record_list.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/ui/equal_share_header.h"
-#include "app/ui/look.h"
+#include "app/ui/widgets/equal_share_header.h"
+#include "app/ui/widgets/look.h"
 
 namespace hobong {
 
