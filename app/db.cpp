@@ -390,28 +390,28 @@ void ensure_current_layout(SQLite::Database& db, const YearLayoutTable& table) {
 class EmployeeColumns {
 public:
     explicit EmployeeColumns(const SQLite::Statement& query)
-        : id_(query.getColumnIndex("id")),
-          name_(query.getColumnIndex("name")),
-          job_(query.getColumnIndex("job")),
-          raise_month_(query.getColumnIndex("raise_month")),
-          base_year_(query.getColumnIndex("base_year")),
-          base_month_(query.getColumnIndex("base_month")),
-          base_step_(query.getColumnIndex("base_step")) {}
+        : _id(query.getColumnIndex("id")),
+          _name(query.getColumnIndex("name")),
+          _job(query.getColumnIndex("job")),
+          _raise_month(query.getColumnIndex("raise_month")),
+          _base_year(query.getColumnIndex("base_year")),
+          _base_month(query.getColumnIndex("base_month")),
+          _base_step(query.getColumnIndex("base_step")) {}
 
     EmployeeRecord record(const SQLite::Statement& row) const {
         EmployeeRecord employee;
-        employee.id = integer_of(row.getColumn(id_));
-        employee.name = text_of(row.getColumn(name_));
-        employee.job = text_of(row.getColumn(job_));
-        employee.raise_month = integer_of(row.getColumn(raise_month_));
-        employee.base_year = integer_of(row.getColumn(base_year_));
-        employee.base_month = integer_of(row.getColumn(base_month_));
-        employee.base_step = integer_of(row.getColumn(base_step_));
+        employee.id = integer_of(row.getColumn(_id));
+        employee.name = text_of(row.getColumn(_name));
+        employee.job = text_of(row.getColumn(_job));
+        employee.raise_month = integer_of(row.getColumn(_raise_month));
+        employee.base_year = integer_of(row.getColumn(_base_year));
+        employee.base_month = integer_of(row.getColumn(_base_month));
+        employee.base_step = integer_of(row.getColumn(_base_step));
         return employee;
     }
 
 private:
-    int id_, name_, job_, raise_month_, base_year_, base_month_, base_step_;
+    int _id, _name, _job, _raise_month, _base_year, _base_month, _base_step;
 };
 
 std::vector<EmployeeRecord> employee_rows(SQLite::Statement& query) {
@@ -514,19 +514,19 @@ void ensure_db_seeded(const QString& path, const std::optional<QString>& seed_pa
 
 Database::Database() : Database(seeded_default_path()) {}
 
-Database::Database(const QString& path) : path_(path) {
+Database::Database(const QString& path) : _path(path) {
     fail_writes_beyond_file_size_limit();
     const std::string context = "store " + utf8(path);
     guarded(
         nullptr,
-        [&] { db_ = std::make_unique<SQLite::Database>(utf8(path), OPEN_FLAGS, BUSY_TIMEOUT_MS); },
+        [&] { _db = std::make_unique<SQLite::Database>(utf8(path), OPEN_FLAGS, BUSY_TIMEOUT_MS); },
         context);
     // SQLite reads the file only at the first statement: a file that is no
     // database fails here, in the check, before anything is written.
     guarded(
-        db_.get(),
+        _db.get(),
         [&] {
-            check_integrity(*db_, context);
+            check_integrity(*_db, context);
             _init_tables();
         },
         context);
@@ -537,26 +537,26 @@ Database::~Database() {
 }
 
 void Database::close() {
-    db_.reset();
+    _db.reset();
 }
 
 SQLite::Database& Database::_connection() {
-    if (!db_) {
-        throw StoreError("SQLITE_MISUSE", "the store " + utf8(path_) + " is closed");
+    if (!_db) {
+        throw StoreError("SQLITE_MISUSE", "the store " + utf8(_path) + " is closed");
     }
-    return *db_;
+    return *_db;
 }
 
 // BEGIN takes no lock yet: the first read takes the shared lock, which then
 // holds until the rollback. A read transaction has nothing to commit.
-Database::ReadTransaction::ReadTransaction(Database& store) : store_(store) {
-    SQLite::Database& db = store_._connection();
+Database::ReadTransaction::ReadTransaction(Database& store) : _store(store) {
+    SQLite::Database& db = _store._connection();
     guarded(&db, [&] { db.exec("BEGIN"); });
 }
 
 Database::ReadTransaction::~ReadTransaction() {
-    if (store_.db_) {
-        store_.db_->tryExec("ROLLBACK");
+    if (_store._db) {
+        _store._db->tryExec("ROLLBACK");
     }
 }
 
@@ -624,7 +624,7 @@ JobSalaries Database::job_salaries(const QString& job) {
         const int salary = query.getColumnIndex("salary");
         JobSalaries salaries;
         while (query.executeStep()) {
-            salaries.by_step_.emplace(integer_of(query.getColumn(step)),
+            salaries._by_step.emplace(integer_of(query.getColumn(step)),
                                       integer_of(query.getColumn(salary)));
         }
         return salaries;
@@ -696,15 +696,15 @@ std::vector<EmployeeRecord> Database::list_employees_raising_in(const WholeNumbe
 // JobSalaries
 
 std::optional<std::int64_t> JobSalaries::max_step() const {
-    if (by_step_.empty()) {
+    if (_by_step.empty()) {
         return std::nullopt;
     }
-    return by_step_.rbegin()->first;
+    return _by_step.rbegin()->first;
 }
 
 std::optional<std::int64_t> JobSalaries::salary(const WholeNumber& step) const {
-    const auto found = by_step_.find(stored_integer(step, "step"));
-    if (found == by_step_.end()) {
+    const auto found = _by_step.find(stored_integer(step, "step"));
+    if (found == _by_step.end()) {
         return std::nullopt;
     }
     return found->second;

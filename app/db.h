@@ -59,7 +59,7 @@ public:
 
 private:
     friend class Database;
-    std::map<std::int64_t, std::int64_t> by_step_;
+    std::map<std::int64_t, std::int64_t> _by_step;
 };
 
 class Database {
@@ -74,7 +74,7 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return _path; }
     // Closes the connection (committing nothing). Any later operation throws
     // StoreError.
     void close();
@@ -91,7 +91,7 @@ public:
     private:
         friend class Database;
         explicit ReadTransaction(Database& store);
-        Database& store_;
+        Database& _store;
     };
     [[nodiscard]] ReadTransaction read_transaction();
 
@@ -127,8 +127,8 @@ private:
     // The open connection; a closed store throws StoreError.
     SQLite::Database& _connection();
 
-    QString path_;
-    std::unique_ptr<SQLite::Database> db_;
+    QString _path;
+    std::unique_ptr<SQLite::Database> _db;
 };
 
 }  // namespace hobong

@@ -37,30 +37,30 @@ constexpr std::size_t MAX_NAME_LENGTH = 4096;
 // damaged file yields no names rather than a crash.
 class Image {
 public:
-    Image(const uchar* data, qint64 size) : data_(data), size_(static_cast<std::uint64_t>(size)) {}
+    Image(const uchar* data, qint64 size) : _data(data), _size(static_cast<std::uint64_t>(size)) {}
 
     template <class T>
     T at(std::uint64_t offset) const {
         T value{};
-        if (offset + sizeof(T) <= size_) {
-            std::memcpy(&value, data_ + offset, sizeof(T));
+        if (offset + sizeof(T) <= _size) {
+            std::memcpy(&value, _data + offset, sizeof(T));
         }
         return value;
     }
 
     // The NUL-terminated text at offset, at most max_length characters long.
     std::string text(std::uint64_t offset, std::size_t max_length) const {
-        if (offset >= size_) {
+        if (offset >= _size) {
             return {};
         }
-        const auto* start = reinterpret_cast<const char*>(data_ + offset);
-        const std::size_t available = std::min<std::uint64_t>(max_length, size_ - offset);
+        const auto* start = reinterpret_cast<const char*>(_data + offset);
+        const std::size_t available = std::min<std::uint64_t>(max_length, _size - offset);
         return std::string(start, strnlen(start, available));
     }
 
 private:
-    const uchar* data_;
-    std::uint64_t size_;
+    const uchar* _data;
+    std::uint64_t _size;
 };
 
 // The executable's function symbols by start address, and its size in memory.

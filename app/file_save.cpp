@@ -57,19 +57,19 @@ QString reserve_scratch_name(const QFileInfo& target) {
 // The scratch file, removed unless it has taken the target's place.
 class Scratch {
 public:
-    explicit Scratch(QString name) : name_(std::move(name)) {}
+    explicit Scratch(QString name) : _name(std::move(name)) {}
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch() {
-        if (!name_.isEmpty()) {
-            QFile::remove(name_);
+        if (!_name.isEmpty()) {
+            QFile::remove(_name);
         }
     }
-    const QString& name() const { return name_; }
-    void became_target() { name_.clear(); }
+    const QString& name() const { return _name; }
+    void became_target() { _name.clear(); }
 
 private:
-    QString name_;
+    QString _name;
 };
 
 // Renames from to to, replacing a file there in one step.

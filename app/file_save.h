@@ -24,11 +24,11 @@ enum class SaveCause {
 class SaveError : public std::runtime_error {
 public:
     SaveError(SaveCause cause, const std::string& detail)
-        : std::runtime_error(detail), cause_(cause) {}
-    SaveCause cause() const { return cause_; }
+        : std::runtime_error(detail), _cause(cause) {}
+    SaveCause cause() const { return _cause; }
 
 private:
-    SaveCause cause_;
+    SaveCause _cause;
 };
 
 // Creates and fills the file of the given name, or throws SaveError.

@@ -110,19 +110,19 @@ void check_job_name(std::uint32_t col, const QString& name) {
 // is read once however many cells name it. The memory is fixed: strings whose
 // indexes share a slot are read again when they alternate, each in time
 // bounded by MAX_NUMBER_TEXT_LENGTH, as is text that is no shared string.
-template <std::optional<std::int64_t> (*parse_)(const xlsx::CellValue&)>
+template <std::optional<std::int64_t> (*_parse)(const xlsx::CellValue&)>
 class RememberedParse {
 public:
-    RememberedParse() : slots_(SLOTS) {}
+    RememberedParse() : _slots(SLOTS) {}
 
     std::optional<std::int64_t> operator()(const xlsx::CellValue& value) {
         if (!value.shared_string) {
-            return parse_(value);
+            return _parse(value);
         }
         const std::size_t index = *value.shared_string;
-        Slot& slot = slots_[index % SLOTS];
+        Slot& slot = _slots[index % SLOTS];
         if (slot.index != index) {
-            slot = {index, parse_(value)};
+            slot = {index, _parse(value)};
         }
         return slot.read_as;
     }
@@ -134,7 +134,7 @@ private:
         std::optional<std::int64_t> read_as;
     };
 
-    std::vector<Slot> slots_;
+    std::vector<Slot> _slots;
 };
 
 // A salary cell kept for the table. key is its row while the sheet is read,
@@ -169,10 +169,10 @@ public:
     // known from the start, and what the shared strings read as is kept.
     SheetTable for_second_pass() && {
         SheetTable next;
-        next.is_heading_ = std::move(is_heading_);
-        next.headings_known_ = true;
-        next.read_step_ = std::move(read_step_);
-        next.read_salary_ = std::move(read_salary_);
+        next._is_heading = std::move(_is_heading);
+        next._headings_known = true;
+        next._read_step = std::move(_read_step);
+        next._read_salary = std::move(_read_salary);
         return next;
     }
 
@@ -188,15 +188,15 @@ public:
 
     xlsx::SheetExtent extent;
 
-    bool has_headings() const { return !headings_.empty(); }
+    bool has_headings() const { return !_headings.empty(); }
 
     // A heading came for a column whose salary cells were passed over.
-    bool needs_second_pass() const { return needs_second_pass_; }
+    bool needs_second_pass() const { return _needs_second_pass; }
 
     // The job names in column order, duplicates kept.
     QStringList job_names() const {
         QStringList names;
-        for (const auto& [col, name] : headings_) {
+        for (const auto& [col, name] : _headings) {
             names.append(name);
         }
         return names;
@@ -207,7 +207,7 @@ public:
     // earlier one. Refuses a table the store would hold too many bytes of.
     SalaryData salaries() {
         std::map<QString, std::vector<std::uint32_t>> columns_by_job;
-        for (const auto& [col, name] : headings_) {
+        for (const auto& [col, name] : _headings) {
             columns_by_job[name].push_back(col);
         }
         std::vector<std::pair<const QString*, std::vector<SalaryCell>>> entries_by_job;
@@ -236,44 +236,44 @@ public:
 
 private:
     void add_heading(std::uint32_t col, const xlsx::CellValue& value) {
-        headings_known_ = true;
+        _headings_known = true;
         const QString job = col >= 2 ? trim_cell_text(_heading_text(value)) : QString();
         if (job.isEmpty()) {
             return;
         }
         check_job_name(col, job);
-        headings_.insert_or_assign(col, job);
-        grow_to(is_heading_, col);
-        is_heading_[col] = true;
-        needs_second_pass_ = needs_second_pass_ || (col < passed_over_.size() && passed_over_[col]);
+        _headings.insert_or_assign(col, job);
+        grow_to(_is_heading, col);
+        _is_heading[col] = true;
+        _needs_second_pass = _needs_second_pass || (col < _passed_over.size() && _passed_over[col]);
     }
 
     // When a file stores a row's first cell twice, the later copy counts.
     void add_step(std::uint32_t row, const xlsx::CellValue& value) {
-        if (const auto step = read_step_(value)) {
-            grow_to(step_of_row_, row);
-            step_of_row_[row] = step;
+        if (const auto step = _read_step(value)) {
+            grow_to(_step_of_row, row);
+            _step_of_row[row] = step;
         }
     }
 
     // Cells in a column without a heading are kept only until the headings
     // are known; kept cells count towards MAX_TABLE_VALUES at once.
     void add_salary(std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
-        if (headings_known_ && !(col < is_heading_.size() && is_heading_[col])) {
-            grow_to(passed_over_, col);
-            passed_over_[col] = true;
+        if (_headings_known && !(col < _is_heading.size() && _is_heading[col])) {
+            grow_to(_passed_over, col);
+            _passed_over[col] = true;
             return;
         }
-        const std::optional<std::int64_t> salary = read_salary_(value);
+        const std::optional<std::int64_t> salary = _read_salary(value);
         if (!salary) {
             return;
         }
-        if (++kept_ > MAX_TABLE_VALUES) {
+        if (++_kept > MAX_TABLE_VALUES) {
             fail_too_large(TOO_MANY_VALUES.arg(MAX_TABLE_VALUES),
                            "more than " + std::to_string(MAX_TABLE_VALUES) + " salary cells");
         }
-        grow_to(salaries_by_column_, col);
-        salaries_by_column_[col].push_back({row, *salary});
+        grow_to(_salaries_by_column, col);
+        _salaries_by_column[col].push_back({row, *salary});
     }
 
     // Resizing grows the capacity geometrically, so growing by one row or
@@ -292,24 +292,24 @@ private:
     std::vector<SalaryCell> entries_of(const std::vector<std::uint32_t>& columns) {
         std::vector<SalaryCell> cells;
         for (const std::uint32_t col : columns) {
-            if (col >= salaries_by_column_.size()) {
+            if (col >= _salaries_by_column.size()) {
                 continue;
             }
             if (cells.empty()) {
-                cells = std::move(salaries_by_column_[col]);
+                cells = std::move(_salaries_by_column[col]);
             } else {
-                cells.insert(cells.end(), salaries_by_column_[col].begin(),
-                             salaries_by_column_[col].end());
-                salaries_by_column_[col] = {};
+                cells.insert(cells.end(), _salaries_by_column[col].begin(),
+                             _salaries_by_column[col].end());
+                _salaries_by_column[col] = {};
             }
         }
         sort_by_key(cells);  // by row; a row's cells stay in column order
         const auto no_step = std::remove_if(cells.begin(), cells.end(), [&](SalaryCell& cell) {
             const auto row = static_cast<std::size_t>(cell.key);
-            if (row >= step_of_row_.size() || !step_of_row_[row]) {
+            if (row >= _step_of_row.size() || !_step_of_row[row]) {
                 return true;
             }
-            cell.key = *step_of_row_[row];
+            cell.key = *_step_of_row[row];
             return false;
         });
         cells.erase(no_step, cells.end());
@@ -336,16 +336,16 @@ private:
         return cells;
     }
 
-    std::map<std::uint32_t, QString> headings_;  // by column
-    std::vector<bool> is_heading_;               // by column
-    std::vector<bool> passed_over_;              // columns whose cells were not kept
-    bool headings_known_ = false;
-    bool needs_second_pass_ = false;
-    RememberedParse<_parse_step> read_step_;
-    RememberedParse<_parse_salary> read_salary_;
-    std::vector<std::optional<std::int64_t>> step_of_row_;
-    std::vector<std::vector<SalaryCell>> salaries_by_column_;
-    std::size_t kept_ = 0;
+    std::map<std::uint32_t, QString> _headings;  // by column
+    std::vector<bool> _is_heading;               // by column
+    std::vector<bool> _passed_over;              // columns whose cells were not kept
+    bool _headings_known = false;
+    bool _needs_second_pass = false;
+    RememberedParse<_parse_step> _read_step;
+    RememberedParse<_parse_salary> _read_salary;
+    std::vector<std::optional<std::int64_t>> _step_of_row;
+    std::vector<std::vector<SalaryCell>> _salaries_by_column;
+    std::size_t _kept = 0;
 };
 
 void read_into(const xlsx::Workbook& workbook, std::size_t sheet, SheetTable& table) {

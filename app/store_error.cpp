@@ -117,6 +117,6 @@ std::string sqlite_failure_cause(int extended_code, int system_error) {
 }
 
 StoreError::StoreError(std::string name, const std::string& message)
-    : std::runtime_error(message), name_(std::move(name)), trace_(current_trace()) {}
+    : std::runtime_error(message), _name(std::move(name)), _trace(current_trace()) {}
 
 }  // namespace hobong

@@ -29,12 +29,12 @@ public:
     // The trace is captured here, where the error is raised.
     StoreError(std::string name, const std::string& message);
 
-    const std::string& name() const { return name_; }
-    const std::string& trace() const { return trace_; }
+    const std::string& name() const { return _name; }
+    const std::string& trace() const { return _trace; }
 
 private:
-    std::string name_;
-    std::string trace_;
+    std::string _name;
+    std::string _trace;
 };
 
 }  // namespace hobong

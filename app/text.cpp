@@ -56,18 +56,18 @@ QString trim_where(const QString& s, IsBlank is_blank) {
 // (general category Nd, also outside the BMP) become their ASCII digit.
 class NumberScanner {
 public:
-    explicit NumberScanner(const QString& text) : points_(text.toUcs4()) {}
+    explicit NumberScanner(const QString& text) : _points(text.toUcs4()) {}
 
-    bool at_end() const { return pos_ == points_.size(); }
-    const std::string& ascii() const { return ascii_; }
+    bool at_end() const { return _pos == _points.size(); }
+    const std::string& ascii() const { return _ascii; }
 
     // Takes the ASCII character c if it comes next.
     bool take(char c) {
-        if (at_end() || points_[pos_] != static_cast<char32_t>(c)) {
+        if (at_end() || _points[_pos] != static_cast<char32_t>(c)) {
             return false;
         }
-        ascii_ += c;
-        ++pos_;
+        _ascii += c;
+        ++_pos;
         return true;
     }
 
@@ -75,7 +75,7 @@ public:
     // as std::from_chars reads no leading plus.
     void take_sign() {
         if (take('+')) {
-            ascii_.pop_back();
+            _ascii.pop_back();
         } else {
             take('-');
         }
@@ -87,12 +87,12 @@ public:
     int take_digits() {
         int count = 0;
         while (!at_end()) {
-            if (const int digit = digit_at(pos_); digit >= 0) {
-                ascii_ += static_cast<char>('0' + digit);
+            if (const int digit = digit_at(_pos); digit >= 0) {
+                _ascii += static_cast<char>('0' + digit);
                 ++count;
-                ++pos_;
-            } else if (count > 0 && points_[pos_] == U'_' && digit_at(pos_ + 1) >= 0) {
-                ++pos_;
+                ++_pos;
+            } else if (count > 0 && _points[_pos] == U'_' && digit_at(_pos + 1) >= 0) {
+                ++_pos;
             } else {
                 break;
             }
@@ -102,15 +102,15 @@ public:
 
 private:
     int digit_at(qsizetype i) const {
-        if (i >= points_.size() || QChar::category(points_[i]) != QChar::Number_DecimalDigit) {
+        if (i >= _points.size() || QChar::category(_points[i]) != QChar::Number_DecimalDigit) {
             return -1;
         }
-        return QChar::digitValue(points_[i]);
+        return QChar::digitValue(_points[i]);
     }
 
-    QList<uint> points_;
-    qsizetype pos_ = 0;
-    std::string ascii_;
+    QList<uint> _points;
+    qsizetype _pos = 0;
+    std::string _ascii;
 };
 
 // std::from_chars reports a value too large for a double and one too small

@@ -16,12 +16,12 @@ namespace hobong {
 class WorkbookError : public std::runtime_error {
 public:
     explicit WorkbookError(const QString& message, std::string detail = {})
-        : std::runtime_error(message.toStdString()), detail_(std::move(detail)) {}
+        : std::runtime_error(message.toStdString()), _detail(std::move(detail)) {}
     QString message() const { return QString::fromUtf8(what()); }
-    const std::string& detail() const { return detail_; }
+    const std::string& detail() const { return _detail; }
 
 private:
-    std::string detail_;
+    std::string _detail;
 };
 
 // A filled workbook could not be read: what the reader throws.

@@ -52,7 +52,7 @@ std::optional<QIcon> load_icon(const QString& path) {
 }
 
 App::App(Database& db, Dialogs& dialogs)
-    : db(db), dialogs(dialogs), layout_(new NaturalShareLayout(add_scrolled_content(this))) {
+    : db(db), dialogs(dialogs), _layout(new NaturalShareLayout(add_scrolled_content(this))) {
     setWindowTitle(QStringLiteral("호봉·기본급 조회 프로그램"));
     resize(FIRST_SIZE);
     setMinimumSize(MINIMUM_SIZE);
@@ -77,18 +77,18 @@ App::App(Database& db, Dialogs& dialogs)
 
 QGroupBox* App::_add_box(const QString& caption, NaturalShareLayout::Edge edge,
                          const QMargins& margins, bool grows) {
-    auto* box = new QGroupBox(caption, layout_->parentWidget());
+    auto* box = new QGroupBox(caption, _layout->parentWidget());
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING);
-    layout_->add(box, edge, margins, grows);
+    _layout->add(box, edge, margins, grows);
     return box;
 }
 
 void App::_set_icon() {
-    icon_ = load_icon(QDir(app_base_dir()).filePath(QStringLiteral("icon.png")));
-    if (icon_) {
-        setWindowIcon(*icon_);
-        QApplication::setWindowIcon(*icon_);
+    _icon = load_icon(QDir(app_base_dir()).filePath(QStringLiteral("icon.png")));
+    if (_icon) {
+        setWindowIcon(*_icon);
+        QApplication::setWindowIcon(*_icon);
     }
 }
 

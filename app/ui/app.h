@@ -74,8 +74,8 @@ private:
     QGroupBox* _add_box(const QString& caption, NaturalShareLayout::Edge edge,
                         const QMargins& margins, bool grows);
 
-    NaturalShareLayout* layout_;
-    std::optional<QIcon> icon_;
+    NaturalShareLayout* _layout;
+    std::optional<QIcon> _icon;
 };
 
 }  // namespace hobong

@@ -88,8 +88,8 @@ EmployeeTab::EmployeeTab(QGroupBox* master, App& app) : QWidget(master), app(app
 
     connect_command(list, &RecordList::selection_changed, this, [this] { on_select(); });
     connect_command(add_button, &QPushButton::clicked, this, [this] { add(); });
-    connect_command(update_button, &QPushButton::clicked, this, [this] { update_(); });
-    connect_command(delete_button, &QPushButton::clicked, this, [this] { delete_(); });
+    connect_command(update_button, &QPushButton::clicked, this, [this] { _update(); });
+    connect_command(delete_button, &QPushButton::clicked, this, [this] { _delete(); });
     clear();
     refresh();
 }
@@ -256,7 +256,7 @@ void EmployeeTab::add() {
     clear();
 }
 
-void EmployeeTab::update_() {
+void EmployeeTab::_update() {
     if (!selected_id) {
         _notice(QStringLiteral("먼저 목록에서 수정할 직원을 선택하세요."));
         return;
@@ -269,7 +269,7 @@ void EmployeeTab::update_() {
     app.refresh_all();
 }
 
-void EmployeeTab::delete_() {
+void EmployeeTab::_delete() {
     if (!selected_id) {
         _notice(QStringLiteral("먼저 목록에서 삭제할 직원을 선택하세요."));
         return;

@@ -33,11 +33,11 @@ public:
     void on_select();
     // The form's values, or nothing after telling the user what is wrong.
     std::optional<EmployeeFields> _read_form();
-    // The three commands of the form's buttons; update_ and delete_ carry an
+    // The three commands of the form's buttons; _update and _delete carry an
     // underscore because QWidget::update and the keyword take the plain names.
     void add();
-    void update_();
-    void delete_();
+    void _update();
+    void _delete();
 
     std::optional<std::int64_t> selected_id;
 

@@ -38,11 +38,11 @@ QtDialogs::QtDialogs() {
 
 #if !defined(_WIN32)
 std::optional<QString> QtDialogs::chosen_file(QFileDialog& dialog) {
-    if (!file_dialog_state_.isEmpty()) {
-        dialog.restoreState(file_dialog_state_);
+    if (!_file_dialog_state.isEmpty()) {
+        dialog.restoreState(_file_dialog_state);
     }
     const int result = dialog.exec();
-    file_dialog_state_ = dialog.saveState();
+    _file_dialog_state = dialog.saveState();
     if (result != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -57,7 +57,7 @@ std::optional<QString> QtDialogs::chosen_file(QFileDialog& dialog) {
 int QtDialogs::show_box(QMessageBox::Icon icon, const QString& title, const QString& text,
                         QMessageBox::StandardButtons buttons,
                         QMessageBox::StandardButton default_button) {
-    QMessageBox box(icon, title, text, buttons, window_);
+    QMessageBox box(icon, title, text, buttons, _window);
     // File and employee names are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(default_button);
@@ -87,9 +87,9 @@ std::optional<QString> QtDialogs::ask_save_path(const QString& title, const QStr
         suffix.remove(0, 1);
     }
 #if defined(_WIN32)
-    return windows_save_path(window_, title, suffix, suggested_name, filter);
+    return windows_save_path(_window, title, suffix, suggested_name, filter);
 #else
-    QFileDialog dialog(window_, title, QString(), filter);
+    QFileDialog dialog(_window, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
@@ -100,9 +100,9 @@ std::optional<QString> QtDialogs::ask_save_path(const QString& title, const QStr
 
 std::optional<QString> QtDialogs::ask_open_path(const QString& title, const QString& filter) {
 #if defined(_WIN32)
-    return windows_open_path(window_, title, filter);
+    return windows_open_path(_window, title, filter);
 #else
-    QFileDialog dialog(window_, title, QString(), filter);
+    QFileDialog dialog(_window, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return chosen_file(dialog);

@@ -22,7 +22,7 @@ public:
 
     // The window the dialogs are modal to; until it is set they are modal to
     // the whole application.
-    void set_window(QWidget* window) { window_ = window; }
+    void set_window(QWidget* window) { _window = window; }
 
     void info(const QString& title, const QString& text) override;
     void error(const QString& title, const QString& text) override;
@@ -36,14 +36,14 @@ private:
     int show_box(QMessageBox::Icon icon, const QString& title, const QString& text,
                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button);
 
-    QPointer<QWidget> window_;
+    QPointer<QWidget> _window;
 #if !defined(_WIN32)
     // The single file accepted in the dialog, or nothing.
     std::optional<QString> chosen_file(QFileDialog& dialog);
 
     // The file dialogs' folder history, view and sidebar, carried from one
     // dialog to the next as Qt would carry them through its settings.
-    QByteArray file_dialog_state_;
+    QByteArray _file_dialog_state;
 #endif
 };
 

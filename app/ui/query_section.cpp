@@ -39,19 +39,19 @@ QWidget* make_bar(QWidget* parent, const std::vector<QWidget*>& controls,
 // when the job first comes up.
 class SalariesByJob {
 public:
-    explicit SalariesByJob(Database& db) : db_(db) {}
+    explicit SalariesByJob(Database& db) : _db(db) {}
 
     const JobSalaries& of(const QString& job) {
-        auto found = jobs_.constFind(job);
-        if (found == jobs_.constEnd()) {
-            found = jobs_.insert(job, db_.job_salaries(job));
+        auto found = _jobs.constFind(job);
+        if (found == _jobs.constEnd()) {
+            found = _jobs.insert(job, _db.job_salaries(job));
         }
         return found.value();
     }
 
 private:
-    Database& db_;
-    QHash<QString, JobSalaries> jobs_;
+    Database& _db;
+    QHash<QString, JobSalaries> _jobs;
 };
 
 // Steps and salaries of the employee's raise in the given year, capped at

@@ -34,17 +34,17 @@ void check(HRESULT result, const char* call) {
 class ComScope {
 public:
     ComScope()
-        : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+        : _result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
     ~ComScope() {
-        if (SUCCEEDED(result_)) {
+        if (SUCCEEDED(_result)) {
             CoUninitialize();
         }
     }
 
 private:
-    HRESULT result_;
+    HRESULT _result;
 };
 
 template <class Interface>

@@ -100,36 +100,36 @@ class BoundedEntry {
 public:
     BoundedEntry(zip_t* archive, std::uint64_t index, const std::string& name,
                  std::uint64_t max_bytes)
-        : file_(zip_fopen_index(archive, index, 0)), name_(name), max_bytes_(max_bytes) {
-        if (!file_) {
+        : _file(zip_fopen_index(archive, index, 0)), _name(name), _max_bytes(max_bytes) {
+        if (!_file) {
             fail(entry_fault(zip_error_code_zip(zip_get_error(archive))),
                  name + ": " + zip_strerror(archive));
         }
     }
 
-    std::uint64_t total() const { return total_; }
+    std::uint64_t total() const { return _total; }
 
     std::size_t read(char* buffer, std::size_t capacity) {
         // One byte beyond the bound is asked for, so that an oversized part shows.
-        const std::uint64_t wanted = std::min<std::uint64_t>(capacity, max_bytes_ - total_ + 1);
-        const zip_int64_t got = zip_fread(file_.get(), buffer, wanted);
+        const std::uint64_t wanted = std::min<std::uint64_t>(capacity, _max_bytes - _total + 1);
+        const zip_int64_t got = zip_fread(_file.get(), buffer, wanted);
         if (got < 0) {
-            fail(entry_fault(zip_error_code_zip(zip_file_get_error(file_.get()))),
-                 name_ + ": " + zip_file_strerror(file_.get()));
+            fail(entry_fault(zip_error_code_zip(zip_file_get_error(_file.get()))),
+                 _name + ": " + zip_file_strerror(_file.get()));
         }
-        total_ += static_cast<std::uint64_t>(got);
-        if (total_ > max_bytes_) {
+        _total += static_cast<std::uint64_t>(got);
+        if (_total > _max_bytes) {
             fail(Fault::TooLarge,
-                 name_ + ": inflates to more than " + std::to_string(max_bytes_) + " bytes");
+                 _name + ": inflates to more than " + std::to_string(_max_bytes) + " bytes");
         }
         return static_cast<std::size_t>(got);
     }
 
 private:
-    std::unique_ptr<zip_file_t, FileClose> file_;
-    const std::string& name_;
-    std::uint64_t max_bytes_;
-    std::uint64_t total_ = 0;
+    std::unique_ptr<zip_file_t, FileClose> _file;
+    const std::string& _name;
+    std::uint64_t _max_bytes;
+    std::uint64_t _total = 0;
 };
 
 }  // namespace
@@ -150,18 +150,18 @@ std::string normalized_part_name(std::string_view name) {
     return result;
 }
 
-Package::Package(const QString& path, const PartLimits& limits) : limits_(limits) {
+Package::Package(const QString& path, const PartLimits& limits) : _limits(limits) {
     check_file_start(path);
     int code = ZIP_ER_OK;
-    archive_.reset(zip_open(library_path(path).c_str(), ZIP_RDONLY, &code));
-    if (!archive_) {
+    _archive.reset(zip_open(library_path(path).c_str(), ZIP_RDONLY, &code));
+    if (!_archive) {
         fail_open(path, code);
     }
-    const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(_archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        if (const char* name = zip_get_name(archive_.get(), i, 0)) {
+        if (const char* name = zip_get_name(_archive.get(), i, 0)) {
             // The first of two entries that differ only in case wins.
-            index_by_name_.try_emplace(normalized_part_name(name), i);
+            _index_by_name.try_emplace(normalized_part_name(name), i);
         }
     }
 }
@@ -171,24 +171,24 @@ void Package::Discard::operator()(zip* archive) const {
 }
 
 bool Package::contains(std::string_view part_name) const {
-    return index_by_name_.count(normalized_part_name(part_name)) > 0;
+    return _index_by_name.count(normalized_part_name(part_name)) > 0;
 }
 
 void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const {
-    const auto found = index_by_name_.find(normalized_part_name(part_name));
-    if (found == index_by_name_.end()) {
+    const auto found = _index_by_name.find(normalized_part_name(part_name));
+    if (found == _index_by_name.end()) {
         fail(Fault::Corrupt, part_name + ": the part is missing");
     }
     const bool sheet = kind == PartKind::Sheet;
-    BoundedEntry entry(archive_.get(), found->second, part_name,
-                       sheet ? limits_.sheet - sheet_bytes_ : limits_.of(kind));
+    BoundedEntry entry(_archive.get(), found->second, part_name,
+                       sheet ? _limits.sheet - _sheet_bytes : _limits.of(kind));
     const std::uint64_t elements = parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },
-        handler, limits_.elements - elements_);
-    elements_ += elements;
+        handler, _limits.elements - _elements);
+    _elements += elements;
     if (sheet) {
-        sheet_bytes_ += entry.total();
+        _sheet_bytes += entry.total();
     }
 }
 

@@ -35,13 +35,13 @@ private:
     struct Discard {
         void operator()(zip* archive) const;
     };
-    std::unique_ptr<zip, Discard> archive_;
-    PartLimits limits_;
-    // What the reads so far have spent of limits_.sheet and limits_.elements.
-    mutable std::uint64_t sheet_bytes_ = 0;
-    mutable std::uint64_t elements_ = 0;
+    std::unique_ptr<zip, Discard> _archive;
+    PartLimits _limits;
+    // What the reads so far have spent of _limits.sheet and _limits.elements.
+    mutable std::uint64_t _sheet_bytes = 0;
+    mutable std::uint64_t _elements = 0;
     // Ordered, so that no choice of entry names makes a lookup slow.
-    std::map<std::string, std::uint64_t, std::less<>> index_by_name_;
+    std::map<std::string, std::uint64_t, std::less<>> _index_by_name;
 };
 
 // A part name in the form used for lookups: forward slashes, no leading

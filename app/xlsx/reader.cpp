@@ -107,25 +107,25 @@ struct Workbook::Impl {
 };
 
 Workbook::Workbook(const QString& path, const PartLimits& limits)
-    : impl_(std::make_unique<Impl>(path, limits)) {}
+    : _impl(std::make_unique<Impl>(path, limits)) {}
 
 Workbook::~Workbook() = default;
 
 const std::vector<SheetInfo>& Workbook::sheets() const {
-    return impl_->sheets;
+    return _impl->sheets;
 }
 
 bool Workbook::date1904() const {
-    return impl_->date1904;
+    return _impl->date1904;
 }
 
 SheetExtent Workbook::read_cells(std::size_t index, const CellSink& sink) const {
-    if (index >= impl_->sheets.size() || impl_->sheets[index].kind != SheetKind::Worksheet) {
+    if (index >= _impl->sheets.size() || _impl->sheets[index].kind != SheetKind::Worksheet) {
         fail(Fault::NotWorksheet, "sheet " + std::to_string(index) + " is not a worksheet");
     }
-    const CellContext context{impl_->shared_strings, impl_->cell_formats, impl_->date1904};
-    const Relationship& sheet = impl_->relationships[impl_->sheet_relationships[index]];
-    return read_sheet_cells(impl_->package, impl_->part_of(sheet), context, sink);
+    const CellContext context{_impl->shared_strings, _impl->cell_formats, _impl->date1904};
+    const Relationship& sheet = _impl->relationships[_impl->sheet_relationships[index]];
+    return read_sheet_cells(_impl->package, _impl->part_of(sheet), context, sink);
 }
 
 }  // namespace hobong::xlsx

@@ -92,7 +92,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };
 
 // What a number format (built-in id, custom code) shows a cell's number as: a

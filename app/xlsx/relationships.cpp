@@ -42,7 +42,7 @@ std::string relationships_part_of(const std::string& source_part) {
 
 class RelationshipsHandler : public XmlHandler {
 public:
-    explicit RelationshipsHandler(std::vector<Relationship>& out) : out_(out) {}
+    explicit RelationshipsHandler(std::vector<Relationship>& out) : _out(out) {}
 
     void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
         if (depth != 2 || !name.is(Ns::PackageRelationships, "Relationship")) {
@@ -55,11 +55,11 @@ public:
         if (!id || !type || !target || mode == "External") {
             return;
         }
-        out_.push_back({std::string(*id), relationship_type(*type), std::string(*target)});
+        _out.push_back({std::string(*id), relationship_type(*type), std::string(*target)});
     }
 
 private:
-    std::vector<Relationship>& out_;
+    std::vector<Relationship>& _out;
 };
 
 }  // namespace

@@ -13,62 +13,62 @@ namespace {
 class SharedStringsHandler : public XmlHandler {
 public:
     SharedStringsHandler(const std::string& part_name, std::vector<QString>& out)
-        : part_name_(part_name), out_(out) {}
+        : _part_name(part_name), _out(out) {}
 
     void start(const XmlName& name, const XmlAttributes&, int depth) override {
         if (name.ns != Ns::Main) {
             return;
         }
         if (depth == 2 && name.local == "si") {
-            in_entry_ = true;
-            entry_.clear();
-        } else if (in_entry_ && depth == 3) {
-            in_run_ = name.local == "r";
-            collecting_ = name.local == "t";
-        } else if (in_run_ && depth == 4) {
-            collecting_ = name.local == "t";
+            _in_entry = true;
+            _entry.clear();
+        } else if (_in_entry && depth == 3) {
+            _in_run = name.local == "r";
+            _collecting = name.local == "t";
+        } else if (_in_run && depth == 4) {
+            _collecting = name.local == "t";
         }
     }
 
     void end(const XmlName& name, int depth) override {
-        collecting_ = false;
+        _collecting = false;
         if (depth == 3) {
-            in_run_ = false;
-        } else if (depth == 2 && in_entry_ && name.is(Ns::Main, "si")) {
-            in_entry_ = false;
+            _in_run = false;
+        } else if (depth == 2 && _in_entry && name.is(Ns::Main, "si")) {
+            _in_entry = false;
             add_entry();
         }
     }
 
     void text(std::string_view chars) override {
-        if (!collecting_) {
+        if (!_collecting) {
             return;
         }
-        if (entry_.size() + chars.size() > MAX_CELL_TEXT_BYTES) {
-            fail(Fault::TooLarge, part_name_ + ": a string longer than " +
+        if (_entry.size() + chars.size() > MAX_CELL_TEXT_BYTES) {
+            fail(Fault::TooLarge, _part_name + ": a string longer than " +
                                       std::to_string(MAX_CELL_TEXT_BYTES) + " bytes");
         }
-        entry_ += chars;
+        _entry += chars;
     }
 
 private:
     void add_entry() {
-        total_bytes_ += entry_.size();
-        if (out_.size() == MAX_SHARED_STRINGS || total_bytes_ > MAX_SHARED_TEXT_BYTES) {
-            fail(Fault::TooLarge, part_name_ + ": more than " + std::to_string(MAX_SHARED_STRINGS) +
+        _total_bytes += _entry.size();
+        if (_out.size() == MAX_SHARED_STRINGS || _total_bytes > MAX_SHARED_TEXT_BYTES) {
+            fail(Fault::TooLarge, _part_name + ": more than " + std::to_string(MAX_SHARED_STRINGS) +
                                       " strings or " + std::to_string(MAX_SHARED_TEXT_BYTES) +
                                       " bytes of text");
         }
-        out_.push_back(decode_text(entry_));
+        _out.push_back(decode_text(_entry));
     }
 
-    const std::string& part_name_;
-    std::vector<QString>& out_;
-    std::string entry_;
-    std::size_t total_bytes_ = 0;
-    bool in_entry_ = false;
-    bool in_run_ = false;
-    bool collecting_ = false;
+    const std::string& _part_name;
+    std::vector<QString>& _out;
+    std::string _entry;
+    std::size_t _total_bytes = 0;
+    bool _in_entry = false;
+    bool _in_run = false;
+    bool _collecting = false;
 };
 
 }  // namespace

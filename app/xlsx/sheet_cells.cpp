@@ -162,63 +162,63 @@ bool set_formatted_number(FormatClass format, bool date1904, CellValue& value) {
 class SheetHandler : public XmlHandler {
 public:
     SheetHandler(const std::string& part_name, const CellContext& context, const CellSink& sink)
-        : part_name_(part_name), context_(context), sink_(sink) {}
+        : _part_name(part_name), _context(context), _sink(sink) {}
 
-    SheetExtent extent() const { return extent_; }
+    SheetExtent extent() const { return _extent; }
 
     void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
         if (depth == ROOT_DEPTH && !name.is(Ns::Main, "worksheet")) {
             // Another part named as the sheet (its relationships, the
             // workbook, the shared strings): the package is damaged.
-            fail(Fault::Corrupt, part_name_ + ": the root element is not a worksheet");
+            fail(Fault::Corrupt, _part_name + ": the root element is not a worksheet");
         }
         if (name.ns != Ns::Main) {
             return;
         }
         if (depth == SHEET_DATA_DEPTH) {
-            in_sheet_data_ = name.local == "sheetData";
-        } else if (!in_sheet_data_) {
+            _in_sheet_data = name.local == "sheetData";
+        } else if (!_in_sheet_data) {
             return;
         } else if (depth == ROW_DEPTH && name.local == "row") {
             start_row(attributes.find("r"));
         } else if (depth == CELL_DEPTH && name.local == "c") {
             start_cell(attributes);
-        } else if (!in_cell_) {
+        } else if (!_in_cell) {
             return;
         } else if (depth == VALUE_DEPTH && name.local == "v") {
-            has_value_ = true;
-            collecting_ = true;
+            _has_value = true;
+            _collecting = true;
         } else if (depth == VALUE_DEPTH && name.local == "is") {
-            has_inline_string_ = true;
-        } else if (has_inline_string_ && depth == INLINE_RUN_DEPTH) {
-            in_run_ = name.local == "r";
-            collecting_ = name.local == "t";
-        } else if (in_run_ && depth == INLINE_RUN_DEPTH + 1) {
-            collecting_ = name.local == "t";
+            _has_inline_string = true;
+        } else if (_has_inline_string && depth == INLINE_RUN_DEPTH) {
+            _in_run = name.local == "r";
+            _collecting = name.local == "t";
+        } else if (_in_run && depth == INLINE_RUN_DEPTH + 1) {
+            _collecting = name.local == "t";
         }
     }
 
     void end(const XmlName& name, int depth) override {
-        collecting_ = false;
+        _collecting = false;
         if (depth == INLINE_RUN_DEPTH) {
-            in_run_ = false;
-        } else if (depth == CELL_DEPTH && in_cell_ && name.is(Ns::Main, "c")) {
-            in_cell_ = false;
+            _in_run = false;
+        } else if (depth == CELL_DEPTH && _in_cell && name.is(Ns::Main, "c")) {
+            _in_cell = false;
             finish_cell();
         } else if (depth == SHEET_DATA_DEPTH) {
-            in_sheet_data_ = false;
+            _in_sheet_data = false;
         }
     }
 
     void text(std::string_view chars) override {
-        if (!collecting_) {
+        if (!_collecting) {
             return;
         }
-        if (text_.size() + chars.size() > MAX_CELL_TEXT_BYTES) {
-            text_too_long_ = true;
+        if (_text.size() + chars.size() > MAX_CELL_TEXT_BYTES) {
+            _text_too_long = true;
             return;
         }
-        text_ += chars;
+        _text += chars;
     }
 
 private:
@@ -227,21 +227,21 @@ private:
     void start_row(std::optional<std::string_view> r) {
         std::uint32_t number = 0;
         if (!r) {
-            number = last_row_ < MAX_ROW ? last_row_ + 1 : 0;
+            number = _last_row < MAX_ROW ? _last_row + 1 : 0;
         } else if (!read_whole(*r, number) || number < 1 || number > MAX_ROW) {
             number = 0;
         }
         if (number != 0) {
-            last_row_ = number;
+            _last_row = number;
         }
-        previous_ = {number, 0};
+        _previous = {number, 0};
     }
 
     // A cell without r follows the previous cell of its row.
     void start_cell(const XmlAttributes& attributes) {
-        in_cell_ = true;
-        has_value_ = has_inline_string_ = in_run_ = text_too_long_ = false;
-        text_.clear();
+        _in_cell = true;
+        _has_value = _has_inline_string = _in_run = _text_too_long = false;
+        _text.clear();
         std::optional<std::string_view> r;
         std::optional<std::string_view> s;
         std::optional<std::string_view> t;
@@ -257,76 +257,76 @@ private:
                 t = value;
             }
         });
-        type_ = cell_type(t);
-        if (!s || !read_whole(*s, style_)) {
-            style_ = 0;
+        _type = cell_type(t);
+        if (!s || !read_whole(*s, _style)) {
+            _style = 0;
         }
-        position_.reset();
+        _position.reset();
         if (r) {
-            position_ = parse_cell_reference(*r);
-        } else if (previous_.row != 0 && previous_.col < MAX_COLUMN) {
-            position_ = CellPosition{previous_.row, previous_.col + 1};
+            _position = parse_cell_reference(*r);
+        } else if (_previous.row != 0 && _previous.col < MAX_COLUMN) {
+            _position = CellPosition{_previous.row, _previous.col + 1};
         }
-        if (position_) {
-            previous_ = *position_;
+        if (_position) {
+            _previous = *_position;
         }
     }
 
     void finish_cell() {
-        if (!position_) {
+        if (!_position) {
             return;
         }
-        extent_.last_row = std::max(extent_.last_row, position_->row);
-        extent_.last_col = std::max(extent_.last_col, position_->col);
-        if (!text_too_long_ && read_value()) {
-            sink_(position_->row, position_->col, value_);
+        _extent.last_row = std::max(_extent.last_row, _position->row);
+        _extent.last_col = std::max(_extent.last_col, _position->col);
+        if (!_text_too_long && read_value()) {
+            _sink(_position->row, _position->col, _value);
         }
     }
 
     FormatClass cell_format() const {
-        return style_ < context_.cell_formats.size() ? context_.cell_formats[style_]
+        return _style < _context.cell_formats.size() ? _context.cell_formats[_style]
                                                      : FormatClass::Number;
     }
 
-    // Sets value_ from the collected text; false for an unreadable value.
+    // Sets _value from the collected text; false for an unreadable value.
     bool read_value() {
-        value_.text.clear();
-        value_.integral_text = false;
-        value_.kind = CellKind::Empty;
-        value_.shared_string.reset();
-        if (type_ == CellType::InlineString) {
-            if (has_inline_string_) {
-                value_.kind = CellKind::Text;
-                value_.text = decode_text(text_);
+        _value.text.clear();
+        _value.integral_text = false;
+        _value.kind = CellKind::Empty;
+        _value.shared_string.reset();
+        if (_type == CellType::InlineString) {
+            if (_has_inline_string) {
+                _value.kind = CellKind::Text;
+                _value.text = decode_text(_text);
             }
             return true;
         }
-        if (!has_value_) {
+        if (!_has_value) {
             return true;  // only formatting, or a formula never computed
         }
-        switch (type_) {
+        switch (_type) {
             case CellType::Number:
-                if (trim_ascii(text_).empty()) {
+                if (trim_ascii(_text).empty()) {
                     return true;
                 }
-                return read_number(text_, value_) &&
-                       set_formatted_number(cell_format(), context_.date1904, value_);
+                return read_number(_text, _value) &&
+                       set_formatted_number(cell_format(), _context.date1904, _value);
             case CellType::SharedString:
                 return read_shared_string();
             case CellType::FormulaString:
-                value_.kind = CellKind::Text;
-                value_.text = decode_text(text_);
+                _value.kind = CellKind::Text;
+                _value.text = decode_text(_text);
                 return true;
             case CellType::Boolean:
                 return read_boolean();
             case CellType::Error:
-                value_.kind = CellKind::Error;
-                value_.text = decode_utf8(trim_ascii(text_));
-                return !value_.text.isEmpty();
+                _value.kind = CellKind::Error;
+                _value.text = decode_utf8(trim_ascii(_text));
+                return !_value.text.isEmpty();
             case CellType::IsoDate:
-                if (const auto date = parse_iso_datetime(trim_ascii(text_))) {
-                    value_.kind = CellKind::Date;
-                    value_.date = *date;
+                if (const auto date = parse_iso_datetime(trim_ascii(_text))) {
+                    _value.kind = CellKind::Date;
+                    _value.date = *date;
                     return true;
                 }
                 return false;
@@ -339,45 +339,45 @@ private:
 
     bool read_shared_string() {
         std::size_t index = 0;
-        if (!read_whole(trim_ascii(text_), index) || index >= context_.shared_strings.size()) {
+        if (!read_whole(trim_ascii(_text), index) || index >= _context.shared_strings.size()) {
             return false;
         }
-        value_.kind = CellKind::Text;
-        value_.text = context_.shared_strings[index];
-        value_.shared_string = index;
+        _value.kind = CellKind::Text;
+        _value.text = _context.shared_strings[index];
+        _value.shared_string = index;
         return true;
     }
 
     bool read_boolean() {
-        const auto text = trim_ascii(text_);
+        const auto text = trim_ascii(_text);
         if (text != "1" && text != "0" && text != "true" && text != "false") {
             return false;
         }
-        value_.kind = CellKind::Boolean;
-        value_.boolean = text == "1" || text == "true";
+        _value.kind = CellKind::Boolean;
+        _value.boolean = text == "1" || text == "true";
         return true;
     }
 
-    const std::string& part_name_;
-    const CellContext& context_;
-    const CellSink& sink_;
-    SheetExtent extent_;
+    const std::string& _part_name;
+    const CellContext& _context;
+    const CellSink& _sink;
+    SheetExtent _extent;
 
-    bool in_sheet_data_ = false;
-    std::uint32_t last_row_ = 0;
-    CellPosition previous_;
+    bool _in_sheet_data = false;
+    std::uint32_t _last_row = 0;
+    CellPosition _previous;
 
-    bool in_cell_ = false;
-    std::optional<CellPosition> position_;
-    CellType type_ = CellType::Number;
-    std::size_t style_ = 0;
-    bool has_value_ = false;
-    bool has_inline_string_ = false;
-    bool in_run_ = false;
-    bool collecting_ = false;
-    bool text_too_long_ = false;
-    std::string text_;
-    CellValue value_;  // reused for every cell
+    bool _in_cell = false;
+    std::optional<CellPosition> _position;
+    CellType _type = CellType::Number;
+    std::size_t _style = 0;
+    bool _has_value = false;
+    bool _has_inline_string = false;
+    bool _in_run = false;
+    bool _collecting = false;
+    bool _text_too_long = false;
+    std::string _text;
+    CellValue _value;  // reused for every cell
 };
 
 }  // namespace

@@ -29,34 +29,34 @@ public:
             return;
         }
         if (depth == 2) {
-            section_ = name.local;
-        } else if (depth == 3 && section_ == "numFmts" && name.local == "numFmt") {
+            _section = name.local;
+        } else if (depth == 3 && _section == "numFmts" && name.local == "numFmt") {
             const auto code = attributes.find("formatCode");
-            custom_codes_[format_id(attributes.find("numFmtId"))] =
+            _custom_codes[format_id(attributes.find("numFmtId"))] =
                 code ? decode_utf8(*code) : QString();
-        } else if (depth == 3 && section_ == "cellXfs" && name.local == "xf") {
-            cell_format_ids_.push_back(format_id(attributes.find("numFmtId")));
+        } else if (depth == 3 && _section == "cellXfs" && name.local == "xf") {
+            _cell_format_ids.push_back(format_id(attributes.find("numFmtId")));
         }
     }
 
     void end(const XmlName&, int depth) override {
         if (depth == 2) {
-            section_ = {};
+            _section = {};
         }
     }
 
     std::vector<FormatClass> classes() const {
         std::map<int, FormatClass> class_by_id;
         std::vector<FormatClass> result;
-        result.reserve(cell_format_ids_.size());
-        for (const int id : cell_format_ids_) {
+        result.reserve(_cell_format_ids.size());
+        for (const int id : _cell_format_ids) {
             auto found = class_by_id.find(id);
             if (found == class_by_id.end()) {
-                const auto code = custom_codes_.find(id);
+                const auto code = _custom_codes.find(id);
                 found = class_by_id
                             .emplace(
                                 id, classify_format(
-                                        id, code == custom_codes_.end() ? QString() : code->second))
+                                        id, code == _custom_codes.end() ? QString() : code->second))
                             .first;
             }
             result.push_back(found->second);
@@ -65,9 +65,9 @@ public:
     }
 
 private:
-    std::string section_;
-    std::map<int, QString> custom_codes_;
-    std::vector<int> cell_format_ids_;
+    std::string _section;
+    std::map<int, QString> _custom_codes;
+    std::vector<int> _cell_format_ids;
 };
 
 }  // namespace

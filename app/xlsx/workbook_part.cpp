@@ -14,22 +14,22 @@ bool is_true(std::string_view value) {
 class WorkbookHandler : public XmlHandler {
 public:
     WorkbookHandler(const std::string& part_name, WorkbookPart& out)
-        : part_name_(part_name), out_(out) {}
+        : _part_name(part_name), _out(out) {}
 
     void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
         if (depth == 1) {
             if (!name.is(Ns::Main, "workbook")) {
-                fail(Fault::NotWorkbook, part_name_ + ": the root element is not a workbook");
+                fail(Fault::NotWorkbook, _part_name + ": the root element is not a workbook");
             }
         } else if (depth == 2) {
-            in_sheets_ = name.is(Ns::Main, "sheets");
+            _in_sheets = name.is(Ns::Main, "sheets");
             // Only the workbook's own properties: extensions may carry
             // elements of the same local name in other namespaces.
             if (name.is(Ns::Main, "workbookPr")) {
                 const auto date1904 = attributes.find("date1904");
-                out_.date1904 = date1904 && is_true(*date1904);
+                _out.date1904 = date1904 && is_true(*date1904);
             }
-        } else if (depth == 3 && in_sheets_ && name.is(Ns::Main, "sheet")) {
+        } else if (depth == 3 && _in_sheets && name.is(Ns::Main, "sheet")) {
             add_sheet(attributes);
         }
     }
@@ -39,20 +39,20 @@ private:
         const auto name = attributes.find("name");
         const auto id = attributes.find(Ns::DocumentRelationships, "id");
         if (!name || !id) {
-            fail(Fault::Corrupt, part_name_ + ": a sheet without a name or relationship");
+            fail(Fault::Corrupt, _part_name + ": a sheet without a name or relationship");
         }
-        if (out_.sheets.size() == MAX_SHEETS) {
+        if (_out.sheets.size() == MAX_SHEETS) {
             fail(Fault::TooLarge,
-                 part_name_ + ": more than " + std::to_string(MAX_SHEETS) + " sheets");
+                 _part_name + ": more than " + std::to_string(MAX_SHEETS) + " sheets");
         }
         const auto state = attributes.find("state");
         const bool hidden = state && *state != "visible";
-        out_.sheets.push_back({decode_utf8(*name), std::string(*id), hidden});
+        _out.sheets.push_back({decode_utf8(*name), std::string(*id), hidden});
     }
 
-    const std::string& part_name_;
-    WorkbookPart& out_;
-    bool in_sheets_ = false;
+    const std::string& _part_name;
+    WorkbookPart& _out;
+    bool _in_sheets = false;
 };
 
 }  // namespace

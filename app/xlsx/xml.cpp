@@ -300,9 +300,9 @@ std::size_t read_up_to(const ReadBytes& read, char* buffer, std::size_t wanted) 
 }  // namespace
 
 std::optional<std::string_view> XmlAttributes::find(Ns ns, std::string_view local) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (first_[i].name.is(ns, local)) {
-            return first_[i].value;
+    for (std::size_t i = 0; i < _count; ++i) {
+        if (_first[i].name.is(ns, local)) {
+            return _first[i].value;
         }
     }
     return std::nullopt;

@@ -31,7 +31,7 @@ struct XmlAttribute {
 // The attributes of one start tag, valid for the call they are passed to.
 class XmlAttributes {
 public:
-    XmlAttributes(const XmlAttribute* first, std::size_t count) : first_(first), count_(count) {}
+    XmlAttributes(const XmlAttribute* first, std::size_t count) : _first(first), _count(count) {}
     // The value of the attribute with that namespace and local name, if any.
     std::optional<std::string_view> find(Ns ns, std::string_view local) const;
     std::optional<std::string_view> find(std::string_view local) const {
@@ -42,14 +42,14 @@ public:
     // one pass where a hot path wants several attributes.
     template <typename Visit>
     void for_each(Visit visit) const {
-        for (std::size_t i = 0; i < count_; ++i) {
-            visit(first_[i].name, first_[i].value);
+        for (std::size_t i = 0; i < _count; ++i) {
+            visit(_first[i].name, _first[i].value);
         }
     }
 
 private:
-    const XmlAttribute* first_;
-    std::size_t count_;
+    const XmlAttribute* _first;
+    std::size_t _count;
 };
 
 class XmlHandler {

@@ -122,7 +122,7 @@ ChoiceBox::ChoiceBox(const QStringList& choices, QWidget* parent) : QComboBox(pa
     use_accessible_interface<ChoiceBox, ChoiceBoxAccessible>();
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) {
-            text_ = itemText(index);
+            _text = itemText(index);
         }
         _select_current_in_list();
     });
@@ -130,7 +130,7 @@ ChoiceBox::ChoiceBox(const QStringList& choices, QWidget* parent) : QComboBox(pa
 }
 
 void ChoiceBox::set_choices(const QStringList& choices) {
-    const QString shown = text_;
+    const QString shown = _text;
     clear();
     addItems(choices);
     set_text(shown);
@@ -140,9 +140,9 @@ void ChoiceBox::set_text(const QString& text) {
     const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     setCurrentIndex(index);
     if (index < 0) {
-        text_ = text;
+        _text = text;
         update();
-        QAccessibleValueChangeEvent event(this, text_);
+        QAccessibleValueChangeEvent event(this, _text);
         QAccessible::updateAccessibility(&event);
     }
     _select_current_in_list();
@@ -181,7 +181,7 @@ void ChoiceBox::_select_current_in_list() {
 void ChoiceBox::initStyleOption(QStyleOptionComboBox* option) const {
     QComboBox::initStyleOption(option);
     if (currentIndex() < 0) {
-        option->currentText = text_;
+        option->currentText = _text;
     }
 }
 

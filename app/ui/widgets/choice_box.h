@@ -23,7 +23,7 @@ public:
     void set_choices(const QStringList& choices);
     void set_text(const QString& text);
     // The shown text: the current choice or the text the program set.
-    QString text() const { return text_; }
+    QString text() const { return _text; }
 
     // The list of the choices is made when it is first needed (opening,
     // a screen reader), which start-up is spared: the one made, or none.
@@ -38,7 +38,7 @@ private:
     // Marks the current choice, or none, in the list of choices.
     void _select_current_in_list();
 
-    QString text_;
+    QString _text;
 };
 
 }  // namespace hobong

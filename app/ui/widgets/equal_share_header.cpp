@@ -7,7 +7,7 @@
 namespace hobong {
 
 EqualShareHeader::EqualShareHeader(std::vector<int> start_widths, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), start_widths_(std::move(start_widths)) {
+    : QHeaderView(Qt::Horizontal, parent), _start_widths(std::move(start_widths)) {
     setStretchLastSection(false);
     setSectionsMovable(false);
     setSectionResizeMode(QHeaderView::Fixed);
@@ -17,17 +17,17 @@ EqualShareHeader::EqualShareHeader(std::vector<int> start_widths, QWidget* paren
 }
 
 std::vector<int> EqualShareHeader::widths_for(int total_width) const {
-    const int count = static_cast<int>(start_widths_.size());
+    const int count = static_cast<int>(_start_widths.size());
     if (count == 0) {
         return {};
     }
-    const int extra = total_width - std::accumulate(start_widths_.begin(), start_widths_.end(), 0);
+    const int extra = total_width - std::accumulate(_start_widths.begin(), _start_widths.end(), 0);
     std::vector<int> widths;
-    widths.reserve(start_widths_.size());
+    widths.reserve(_start_widths.size());
     for (int i = 0; i < count; ++i) {
         // The shares differ by at most one pixel and add up to extra exactly.
         const int share = extra * (i + 1) / count - extra * i / count;
-        widths.push_back(std::max(minimumSectionSize(), start_widths_[i] + share));
+        widths.push_back(std::max(minimumSectionSize(), _start_widths[i] + share));
     }
     return widths;
 }

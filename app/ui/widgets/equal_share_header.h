@@ -26,7 +26,7 @@ protected:
 private:
     void apply_widths();
 
-    std::vector<int> start_widths_;
+    std::vector<int> _start_widths;
 };
 
 }  // namespace hobong

@@ -11,38 +11,38 @@ NaturalShareLayout::NaturalShareLayout(QWidget* parent) : QLayout(parent) {
 }
 
 NaturalShareLayout::~NaturalShareLayout() {
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : _entries) {
         delete entry.item;
     }
 }
 
 void NaturalShareLayout::add(QWidget* widget, Edge edge, const QMargins& margins, bool grows) {
     addChildWidget(widget);
-    entries_.push_back({new QWidgetItem(widget), edge, margins, grows});
+    _entries.push_back({new QWidgetItem(widget), edge, margins, grows});
     invalidate();
 }
 
 void NaturalShareLayout::addItem(QLayoutItem* item) {
-    entries_.push_back({item, Edge::Top, QMargins(), false});
+    _entries.push_back({item, Edge::Top, QMargins(), false});
     invalidate();
 }
 
 QLayoutItem* NaturalShareLayout::itemAt(int index) const {
-    return index >= 0 && index < count() ? entries_[index].item : nullptr;
+    return index >= 0 && index < count() ? _entries[index].item : nullptr;
 }
 
 QLayoutItem* NaturalShareLayout::takeAt(int index) {
     if (index < 0 || index >= count()) {
         return nullptr;
     }
-    QLayoutItem* item = entries_[index].item;
-    entries_.erase(entries_.begin() + index);
+    QLayoutItem* item = _entries[index].item;
+    _entries.erase(_entries.begin() + index);
     invalidate();
     return item;
 }
 
 int NaturalShareLayout::count() const {
-    return static_cast<int>(entries_.size());
+    return static_cast<int>(_entries.size());
 }
 
 int NaturalShareLayout::natural_height(const Entry& entry) {
@@ -55,7 +55,7 @@ int NaturalShareLayout::natural_height(const Entry& entry) {
 QSize NaturalShareLayout::total_size(QSize (QLayoutItem::*size)() const) const {
     int width = 0;
     int height = 0;
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : _entries) {
         if (entry.item->isEmpty()) {
             continue;
         }
@@ -80,13 +80,13 @@ void NaturalShareLayout::setGeometry(const QRect& rect) {
     // The space not yet handed out; each entry takes its parcel off the edge
     // it is placed against.
     QRect cavity = contentsRect();
-    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+    for (auto entry = _entries.begin(); entry != _entries.end(); ++entry) {
         if (entry->item->isEmpty()) {
             continue;
         }
         int later_natural = 0;
         int growers = 0;
-        for (auto later = entry; later != entries_.end(); ++later) {
+        for (auto later = entry; later != _entries.end(); ++later) {
             if (later != entry) {
                 later_natural += natural_height(*later);
             }

@@ -40,7 +40,7 @@ private:
     static int natural_height(const Entry& entry);
     QSize total_size(QSize (QLayoutItem::*size)() const) const;
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> _entries;
 };
 
 }  // namespace hobong

@@ -12,7 +12,7 @@
 namespace hobong {
 
 RangeSpinBox::RangeSpinBox(std::int64_t minimum, std::int64_t maximum, QWidget* parent)
-    : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {
+    : QAbstractSpinBox(parent), _minimum(minimum), _maximum(maximum) {
     // Not WheelFocus: a wheel turned over the box while passing by must not
     // take the focus and change the value.
     setFocusPolicy(Qt::StrongFocus);
@@ -53,11 +53,11 @@ void RangeSpinBox::stepBy(int steps) {
     // Text that is no number starts over at the lower end; a number outside
     // the range is brought back into it.
     const std::optional<WholeNumber> current = _number();
-    std::int64_t wanted = minimum_;
+    std::int64_t wanted = _minimum;
     if (current) {
         const WholeNumber stepped = *current + WholeNumber(steps);
-        wanted = stepped < minimum_   ? minimum_
-                 : stepped > maximum_ ? maximum_
+        wanted = stepped < _minimum   ? _minimum
+                 : stepped > _maximum ? _maximum
                                       : stepped.convert_to<std::int64_t>();
     }
     set_text(QString::number(wanted));
@@ -110,10 +110,10 @@ QAbstractSpinBox::StepEnabled RangeSpinBox::stepEnabled() const {
     // outside the range both arrows lead back into it.
     const std::optional<WholeNumber> value = _number();
     StepEnabled enabled = StepNone;
-    if (!value || *value != maximum_) {
+    if (!value || *value != _maximum) {
         enabled |= StepUpEnabled;
     }
-    if (!value || *value != minimum_) {
+    if (!value || *value != _minimum) {
         enabled |= StepDownEnabled;
     }
     return enabled;

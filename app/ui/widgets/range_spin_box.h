@@ -33,8 +33,8 @@ public:
     QVariant value() const;
     // Shows the number (a value that is no whole number changes nothing).
     void set_value(const QVariant& value);
-    qlonglong minimum() const { return minimum_; }
-    qlonglong maximum() const { return maximum_; }
+    qlonglong minimum() const { return _minimum; }
+    qlonglong maximum() const { return _maximum; }
     static qlonglong step_size() { return 1; }
 
     void stepBy(int steps) override;
@@ -52,8 +52,8 @@ private:
     std::optional<WholeNumber> _number() const;
     void _on_text_changed();
 
-    std::int64_t minimum_;
-    std::int64_t maximum_;
+    std::int64_t _minimum;
+    std::int64_t _maximum;
 };
 
 }  // namespace hobong

@@ -22,20 +22,20 @@ namespace hobong {
 class RecordListModel : public QAbstractTableModel {
 public:
     RecordListModel(QStringList headings, QObject* parent)
-        : QAbstractTableModel(parent), headings_(std::move(headings)) {}
+        : QAbstractTableModel(parent), _headings(std::move(headings)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows_.size());
+        return parent.isValid() ? 0 : int(_rows.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(headings_.size());
+        return parent.isValid() ? 0 : int(_headings.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) {
             return {};
         }
-        const ListRow& row = rows_[std::size_t(index.row())];
+        const ListRow& row = _rows[std::size_t(index.row())];
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             return index.column() < row.cells.size() ? row.cells[index.column()] : QString();
         }
@@ -47,8 +47,8 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < headings_.size()) {
-            return headings_[section];
+            section < _headings.size()) {
+            return _headings[section];
         }
         return {};
     }
@@ -66,24 +66,24 @@ public:
         if (rows.empty()) {
             return;
         }
-        const int first = int(rows_.size());
+        const int first = int(_rows.size());
         beginInsertRows({}, first, first + int(rows.size()) - 1);
-        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
+        _rows.insert(_rows.end(), std::make_move_iterator(rows.begin()),
                      std::make_move_iterator(rows.end()));
         endInsertRows();
     }
 
     void clear() {
         beginResetModel();
-        rows_.clear();
+        _rows.clear();
         endResetModel();
     }
 
-    const std::optional<std::int64_t>& id(int row) const { return rows_[std::size_t(row)].id; }
+    const std::optional<std::int64_t>& id(int row) const { return _rows[std::size_t(row)].id; }
 
 private:
-    QStringList headings_;
-    std::vector<ListRow> rows_;
+    QStringList _headings;
+    std::vector<ListRow> _rows;
 };
 
 namespace {
@@ -125,22 +125,22 @@ std::vector<int> start_widths(const std::vector<ListColumn>& columns) {
 }  // namespace
 
 RecordList::RecordList(const std::vector<ListColumn>& columns, int rows, QWidget* parent)
-    : QTreeView(parent), natural_rows_(rows) {
+    : QTreeView(parent), _natural_rows(rows) {
     const std::vector<int> widths = start_widths(columns);
-    natural_width_ = std::accumulate(widths.begin(), widths.end(), 0);
+    _natural_width = std::accumulate(widths.begin(), widths.end(), 0);
     setHeader(new EqualShareHeader(widths, this));
     setItemDelegate(new CellDelegate(this));
     QStringList headings;
     for (const ListColumn& column : columns) {
         headings << column.heading;
     }
-    records_ = new RecordListModel(headings, this);
-    setModel(records_);
+    _records = new RecordListModel(headings, this);
+    setModel(_records);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RecordList::selection_changed);
     // The cells are in the script of the headings, with digits: a line of
     // both is as high as the rows are drawn, fallback fonts included.
-    sample_text_ = headings.join(QLatin1Char(' ')) + QStringLiteral(" 0123456789");
+    _sample_text = headings.join(QLatin1Char(' ')) + QStringLiteral(" 0123456789");
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -156,17 +156,17 @@ void RecordList::add_row(const QStringList& cells, std::optional<std::int64_t> i
 }
 
 void RecordList::add_rows(std::vector<ListRow> rows) {
-    records_->append(std::move(rows));
+    _records->append(std::move(rows));
 }
 
 void RecordList::clear() {
     // The highlight goes first, and its change is told, as for a list of items.
     selectionModel()->clear();
-    records_->clear();
+    _records->clear();
 }
 
 int RecordList::row_count() const {
-    return records_->rowCount();
+    return _records->rowCount();
 }
 
 std::vector<std::int64_t> RecordList::selected_ids() const {
@@ -177,7 +177,7 @@ std::vector<std::int64_t> RecordList::selected_ids() const {
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<std::int64_t> ids;
     for (const QModelIndex& index : selected) {
-        if (const std::optional<std::int64_t>& id = records_->id(index.row())) {
+        if (const std::optional<std::int64_t>& id = _records->id(index.row())) {
             ids.push_back(*id);
         }
     }
@@ -212,16 +212,16 @@ int RecordList::row_height() const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = sample_text_;
+    option.text = _sample_text;
     return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
 }
 
 QSize RecordList::sizeHint() const {
     // The columns at their start widths beside the scroll bar, and the
     // heading over the given number of rows.
-    const int width = natural_width_ + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    const int width = _natural_width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     const int height =
-        header()->sizeHint().height() + natural_rows_ * row_height() + 2 * frameWidth();
+        header()->sizeHint().height() + _natural_rows * row_height() + 2 * frameWidth();
     return {width, height};
 }
 

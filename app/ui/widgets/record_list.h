@@ -59,10 +59,10 @@ protected:
 private:
     int row_height() const;
 
-    RecordListModel* records_;
-    int natural_width_;
-    int natural_rows_;
-    QString sample_text_;
+    RecordListModel* _records;
+    int _natural_width;
+    int _natural_rows;
+    QString _sample_text;
 };
 
 }  // namespace hobong
