@@ -1,9 +1,12 @@
 // Cell values, kinds, positions and extents as the workbook reader delivers them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
+#include "tests/support/named_row.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -16,21 +19,18 @@ using test::row_xml;
 using test::text_cell;
 using test::worksheet_xml;
 
-class CellsTest : public ::testing::Test {
-protected:
-    ReadSheet read(const std::string& sheet_data, const std::string& shared_strings = {},
-                   const std::string& styles = {}, const std::string& properties = {}) {
-        const QString path = dir_.file("book.xlsx");
-        test::WorkbookFixture fixture({{"Sheet1", worksheet_xml(sheet_data)}});
-        fixture.shared_strings = shared_strings;
-        fixture.styles = styles;
-        fixture.properties = properties;
-        test::write_workbook(path, fixture);
-        return test::read_sheet(path);
-    }
-
-    test::TempDir dir_;
-};
+// Writes a one-sheet workbook into a fresh folder and reads its cells back.
+ReadSheet read(const std::string& sheet_data, const std::string& shared_strings = {},
+               const std::string& styles = {}, const std::string& properties = {}) {
+    const test::TempDir dir;
+    const QString path = dir.file("book.xlsx");
+    test::WorkbookFixture fixture({{"Sheet1", worksheet_xml(sheet_data)}});
+    fixture.shared_strings = shared_strings;
+    fixture.styles = styles;
+    fixture.properties = properties;
+    test::write_workbook(path, fixture);
+    return test::read_sheet(path);
+}
 
 const CellValue* find(const ReadSheet& sheet, std::uint32_t row, std::uint32_t col) {
     for (const auto& cell : sheet.cells) {
@@ -50,7 +50,7 @@ QString text_at(const ReadSheet& sheet, std::uint32_t row, std::uint32_t col) {
     return value->text;
 }
 
-TEST_F(CellsTest, SharedInlineAndRichStringsReadAsPlainTextWithoutPhoneticGuides) {
+TEST(CellsTest, SharedInlineAndRichStringsReadAsPlainTextWithoutPhoneticGuides) {
     const auto sheet = read(
         row_xml(1,
                 "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
@@ -67,7 +67,7 @@ TEST_F(CellsTest, SharedInlineAndRichStringsReadAsPlainTextWithoutPhoneticGuides
     EXPECT_EQ(text_at(sheet, 1, 5), "plain!");
 }
 
-TEST_F(CellsTest, EscapedControlCharactersInStringsAreDecoded) {
+TEST(CellsTest, EscapedControlCharactersInStringsAreDecoded) {
     const auto sheet = read(row_xml(1,
                                     "<c r=\"A1\" t=\"s\"><v>0</v></c>"
                                     "<c r=\"B1\" t=\"inlineStr\"><is><t>c_x000a_d</t></is></c>"),
@@ -76,7 +76,7 @@ TEST_F(CellsTest, EscapedControlCharactersInStringsAreDecoded) {
     EXPECT_EQ(text_at(sheet, 1, 2), "c\nd");
 }
 
-TEST_F(CellsTest, EmptySharedStringEntriesKeepTheirIndex) {
+TEST(CellsTest, EmptySharedStringEntriesKeepTheirIndex) {
     const auto sheet =
         read(row_xml(1,
                      "<c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>2</v></c>"
@@ -88,29 +88,33 @@ TEST_F(CellsTest, EmptySharedStringEntriesKeepTheirIndex) {
     EXPECT_EQ(text_at(sheet, 1, 3), "d");
 }
 
-TEST_F(CellsTest, NumbersFormattedAsDatesOrDurationsComeAsSuch) {
-    // Cell formats: 0 General, 1 built-in 14, 2 "yyyy-mm-dd", 3 East Asian 31,
-    // 4 "[h]:mm", 5 a quoted "d" in a number format, 6 built-in 46 [h]:mm:ss.
-    const std::string styles =
-        test::styles_xml({{164, "yyyy\\-mm\\-dd"}, {165, "[h]:mm"}, {166, "&quot;d&quot;0.00"}},
-                         {0, 14, 164, 31, 165, 166, 46});
-    const auto sheet =
-        read(row_xml(1, number_cell("A1", "45000", 0) + number_cell("B1", "45000", 1) +
-                            number_cell("C1", "45000.75", 2) + number_cell("D1", "45000", 3) +
-                            number_cell("E1", "1.5", 4) + number_cell("F1", "45000", 5) +
-                            number_cell("G1", "-0.25", 6) + number_cell("H1", "0.5", 1)),
-             {}, styles);
+// One sheet of numbers in every kind of format, read once for all the tests
+// that look at its cells.
+class FormattedNumbersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Cell formats: 0 General, 1 built-in 14, 2 "yyyy-mm-dd", 3 East Asian 31,
+        // 4 "[h]:mm", 5 a quoted "d" in a number format, 6 built-in 46 [h]:mm:ss.
+        const std::string styles =
+            test::styles_xml({{164, "yyyy\\-mm\\-dd"}, {165, "[h]:mm"}, {166, "&quot;d&quot;0.00"}},
+                             {0, 14, 164, 31, 165, 166, 46});
+        sheet_ =
+            read(row_xml(1, number_cell("A1", "45000", 0) + number_cell("B1", "45000", 1) +
+                                number_cell("C1", "45000.75", 2) + number_cell("D1", "45000", 3) +
+                                number_cell("E1", "1.5", 4) + number_cell("F1", "45000", 5) +
+                                number_cell("G1", "-0.25", 6) + number_cell("H1", "0.5", 1)),
+                 {}, styles);
+    }
+
+    static void TearDownTestSuite() { sheet_ = {}; }
+
+    static inline ReadSheet sheet_;
+};
+
+TEST_F(FormattedNumbersTest, NumbersFormattedAsDatesOrDurationsComeAsSuch) {
+    const ReadSheet& sheet = sheet_;
     ASSERT_EQ(sheet.cells.size(), 8u);
     EXPECT_EQ(find(sheet, 1, 1)->kind, CellKind::Number);
-    for (const std::uint32_t col : {2u, 3u, 4u}) {
-        const CellValue& value = *find(sheet, 1, col);
-        ASSERT_EQ(value.kind, CellKind::Date) << "column " << col;
-        EXPECT_EQ(value.date.year, 2023);
-        EXPECT_EQ(value.date.month, 3);
-        EXPECT_EQ(value.date.day, 15);
-        EXPECT_TRUE(value.date.has_date);
-        EXPECT_TRUE(value.date.has_time);
-    }
     EXPECT_EQ(find(sheet, 1, 3)->date.hour, 18);
     const CellValue& duration = *find(sheet, 1, 5);
     ASSERT_EQ(duration.kind, CellKind::Duration);
@@ -127,7 +131,33 @@ TEST_F(CellsTest, NumbersFormattedAsDatesOrDurationsComeAsSuch) {
     EXPECT_EQ(time_only.date.hour, 12);
 }
 
-TEST_F(CellsTest, The1904DateSystemCountsFromItsOwnEpoch) {
+struct DateColumnCase : test::NamedRow {
+    std::uint32_t col;
+};
+
+class FormattedAsDateTest : public FormattedNumbersTest,
+                            public ::testing::WithParamInterface<DateColumnCase> {};
+
+TEST_P(FormattedAsDateTest, ComesAsTheDateAndTimeOfTheSerial) {
+    const std::uint32_t col = GetParam().col;
+    const CellValue* found = find(sheet_, 1, col);
+    ASSERT_NE(found, nullptr) << "column " << col;
+    const CellValue& value = *found;
+    ASSERT_EQ(value.kind, CellKind::Date) << "column " << col;
+    EXPECT_EQ(value.date.year, 2023);
+    EXPECT_EQ(value.date.month, 3);
+    EXPECT_EQ(value.date.day, 15);
+    EXPECT_TRUE(value.date.has_date);
+    EXPECT_TRUE(value.date.has_time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormattedAsDateTest,
+                         ::testing::Values(DateColumnCase{"builtin_14", 2},
+                                           DateColumnCase{"custom_yyyy_mm_dd", 3},
+                                           DateColumnCase{"east_asian_31", 4}),
+                         test::row_name);
+
+TEST(CellsTest, The1904DateSystemCountsFromItsOwnEpoch) {
     const auto sheet = read(row_xml(1, number_cell("A1", "1", 1)), {},
                             test::styles_xml({}, {0, 14}), "<workbookPr date1904=\"1\"/>");
     const CellValue& value = *find(sheet, 1, 1);
@@ -137,7 +167,7 @@ TEST_F(CellsTest, The1904DateSystemCountsFromItsOwnEpoch) {
     EXPECT_EQ(value.date.day, 2);
 }
 
-TEST_F(CellsTest, FormulaWithoutSavedValueIsEmptyAndOneWithAValueCountsByIt) {
+TEST(CellsTest, FormulaWithoutSavedValueIsEmptyAndOneWithAValueCountsByIt) {
     const auto sheet =
         read(row_xml(1, "<c r=\"A1\"><f>B1*2</f></c><c r=\"B1\"><f>1+1</f><v>2</v></c>"));
     ASSERT_EQ(sheet.cells.size(), 2u);
@@ -146,7 +176,7 @@ TEST_F(CellsTest, FormulaWithoutSavedValueIsEmptyAndOneWithAValueCountsByIt) {
     EXPECT_EQ(find(sheet, 1, 2)->number, 2);
 }
 
-TEST_F(CellsTest, BooleanErrorAndIsoDateCells) {
+TEST(CellsTest, BooleanErrorAndIsoDateCells) {
     const auto sheet =
         read(row_xml(1,
                      "<c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>0</v></c>"
@@ -175,7 +205,7 @@ TEST_F(CellsTest, BooleanErrorAndIsoDateCells) {
     EXPECT_EQ(time_only.minute, 30);
 }
 
-TEST_F(CellsTest, NumberStoredAsPlainDigitsIsMarkedIntegral) {
+TEST(CellsTest, NumberStoredAsPlainDigitsIsMarkedIntegral) {
     const auto sheet = read(row_xml(1, number_cell("A1", "3") + number_cell("B1", "-12") +
                                            number_cell("C1", "3.0") + number_cell("D1", "1E3")));
     EXPECT_TRUE(find(sheet, 1, 1)->integral_text);
@@ -186,49 +216,73 @@ TEST_F(CellsTest, NumberStoredAsPlainDigitsIsMarkedIntegral) {
     EXPECT_EQ(find(sheet, 1, 4)->number, 1000);
 }
 
-TEST_F(CellsTest, NumberCellsTakeOneSignAndTheNearestDouble) {
-    const struct {
-        const char* stored;
-        std::optional<double> number;  // nothing: the cell is skipped
-    } cases[] = {
-        {"+5", 5},
-        {" 7 ", 7},
-        {".5", 0.5},
-        {"5.", 5},
-        {"1e-400", 0},
-        {"-1e-400", -0.0},
-        {"+-5", {}},
-        {"-+5", {}},
-        {"--5", {}},
-        {"1e400", {}},
-        {"1e", {}},
-        {"1e-400x", {}},
-        {"inf", {}},
-        {"nan", {}},
-        {"0x10", {}},
-        {"1 5", {}},
-        // Too large for a double, whatever the exponent's sign says.
-        {"0.5e+400", {}},
-        {".5e+999", {}},
-        {"5e+99999999999999999999999", {}},
-    };
-    std::string cells;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        cells += number_cell(test::column_letters(1) + std::to_string(i + 1), cases[i].stored);
-    }
-    const auto sheet = read("<row>" + cells + "</row>");
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const CellValue* value = find(sheet, static_cast<std::uint32_t>(i + 1), 1);
-        ASSERT_EQ(value != nullptr, cases[i].number.has_value()) << cases[i].stored;
-        if (value) {
-            EXPECT_EQ(value->number, *cases[i].number) << cases[i].stored;
-            EXPECT_EQ(std::signbit(value->number), std::signbit(*cases[i].number))
-                << cases[i].stored;
+struct NumberCase : test::NamedRow {
+    const char* stored;
+    std::optional<double> number;  // nothing: the cell is skipped
+};
+
+constexpr NumberCase NUMBER_CASES[] = {
+    {"plus_sign", "+5", 5},
+    {"blanks_around", " 7 ", 7},
+    {"no_digit_before_point", ".5", 0.5},
+    {"no_digit_after_point", "5.", 5},
+    {"underflow", "1e-400", 0},
+    {"negative_underflow", "-1e-400", -0.0},
+    {"plus_then_minus", "+-5", {}},
+    {"minus_then_plus", "-+5", {}},
+    {"two_minus_signs", "--5", {}},
+    {"overflow", "1e400", {}},
+    {"exponent_without_digits", "1e", {}},
+    {"trailing_letter", "1e-400x", {}},
+    {"inf", "inf", {}},
+    {"nan", "nan", {}},
+    {"hexadecimal", "0x10", {}},
+    {"blank_inside", "1 5", {}},
+    // Too large for a double, whatever the exponent's sign says.
+    {"fraction_overflow", "0.5e+400", {}},
+    {"point_fraction_overflow", ".5e+999", {}},
+    {"exponent_beyond_any_integer", "5e+99999999999999999999999", {}},
+};
+
+// The sheet's row of a case: one row for each, in the order of the table.
+std::uint32_t row_of(const NumberCase& number_case) {
+    const auto* found = std::find_if(
+        std::begin(NUMBER_CASES), std::end(NUMBER_CASES),
+        [&](const NumberCase& c) { return std::string_view(c.name) == number_case.name; });
+    return static_cast<std::uint32_t>(found - std::begin(NUMBER_CASES) + 1);
+}
+
+// Every number case in one sheet, a cell of column A for each, in one row
+// element without a reference; read once for all of them.
+class NumberCellTest : public ::testing::TestWithParam<NumberCase> {
+protected:
+    static void SetUpTestSuite() {
+        std::string cells;
+        for (std::size_t i = 0; i < std::size(NUMBER_CASES); ++i) {
+            cells += number_cell(test::column_letters(1) + std::to_string(i + 1),
+                                 NUMBER_CASES[i].stored);
         }
+        sheet_ = read("<row>" + cells + "</row>");
+    }
+
+    static void TearDownTestSuite() { sheet_ = {}; }
+
+    static inline ReadSheet sheet_;
+};
+
+TEST_P(NumberCellTest, TakesOneSignAndTheNearestDouble) {
+    const NumberCase& c = GetParam();
+    const CellValue* value = find(sheet_, row_of(c), 1);
+    ASSERT_EQ(value != nullptr, c.number.has_value()) << c.stored;
+    if (value) {
+        EXPECT_EQ(value->number, *c.number) << c.stored;
+        EXPECT_EQ(std::signbit(value->number), std::signbit(*c.number)) << c.stored;
     }
 }
 
-TEST_F(CellsTest, CellsAndRowsWithoutReferenceFollowThePreviousOne) {
+INSTANTIATE_TEST_SUITE_P(Stored, NumberCellTest, ::testing::ValuesIn(NUMBER_CASES), test::row_name);
+
+TEST(CellsTest, CellsAndRowsWithoutReferenceFollowThePreviousOne) {
     const auto sheet = read(
         "<row r=\"3\"><c r=\"B3\"><v>1</v></c><c><v>2</v></c></row>"
         "<row><c><v>3</v></c><c r=\"E4\"><v>4</v></c><c><v>5</v></c></row>");
@@ -240,7 +294,7 @@ TEST_F(CellsTest, CellsAndRowsWithoutReferenceFollowThePreviousOne) {
     EXPECT_EQ(sheet.extent.last_col, 6u);
 }
 
-TEST_F(CellsTest, FormattedEmptyCellExtendsTheExtentButABareRowDoesNot) {
+TEST(CellsTest, FormattedEmptyCellExtendsTheExtentButABareRowDoesNot) {
     const auto sheet = read(row_xml(1, text_cell("A1", "a")) + row_xml(2, "<c r=\"C2\" s=\"1\"/>") +
                             "<row r=\"9\" ht=\"30\" customHeight=\"1\"/>");
     EXPECT_EQ(sheet.extent.last_row, 2u);
@@ -249,21 +303,21 @@ TEST_F(CellsTest, FormattedEmptyCellExtendsTheExtentButABareRowDoesNot) {
     EXPECT_EQ(find(sheet, 2, 3)->kind, CellKind::Empty);
 }
 
-TEST_F(CellsTest, SheetWithoutCellsHasExtentOneByOne) {
+TEST(CellsTest, SheetWithoutCellsHasExtentOneByOne) {
     const auto sheet = read("");
     EXPECT_TRUE(sheet.cells.empty());
     EXPECT_EQ(sheet.extent.last_row, 1u);
     EXPECT_EQ(sheet.extent.last_col, 1u);
 }
 
-TEST_F(CellsTest, CellInTheLastColumnAndRowIsKeptSparse) {
+TEST(CellsTest, CellInTheLastColumnAndRowIsKeptSparse) {
     const auto sheet = read(row_xml(1048576, number_cell("XFD1048576", "7")));
     ASSERT_EQ(sheet.cells.size(), 1u);
     EXPECT_EQ(sheet.extent.last_row, 1048576u);
     EXPECT_EQ(sheet.extent.last_col, 16384u);
 }
 
-TEST_F(CellsTest, CellsBeyondTheGridAreSkippedAndLeftOutOfTheExtent) {
+TEST(CellsTest, CellsBeyondTheGridAreSkippedAndLeftOutOfTheExtent) {
     const auto sheet = read(row_xml(1, number_cell("B1", "1") + number_cell("XFE1", "2")) +
                             "<row r=\"1048577\">" + number_cell("A1048577", "3") +
                             "<c><v>4</v></c></row>" + row_xml(2, number_cell("A0", "5")));
@@ -273,7 +327,7 @@ TEST_F(CellsTest, CellsBeyondTheGridAreSkippedAndLeftOutOfTheExtent) {
     EXPECT_EQ(sheet.extent.last_col, 2u);
 }
 
-TEST_F(CellsTest, UnreadableValuesAreSkippedButTheirCellsCountForTheExtent) {
+TEST(CellsTest, UnreadableValuesAreSkippedButTheirCellsCountForTheExtent) {
     const auto sheet =
         read(row_xml(1, number_cell("A1", "1")) +
                  row_xml(2,

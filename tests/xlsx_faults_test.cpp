@@ -21,6 +21,7 @@
 #include "app/xlsx/zip_directory.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/hash_collisions.h"
+#include "tests/support/named_row.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -82,14 +83,25 @@ TEST_F(FaultsTest, MissingFileIsNamedAsSuch) {
               QStringLiteral("파일을 찾을 수 없습니다."));
 }
 
-TEST_F(FaultsTest, EmptyOrTextFileIsNoXlsx) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("name,salary\n관장,3000000\n")}) {
-        write_bytes(bytes);
-        const ReadError error = error_of([&] { Workbook{path()}; });
-        EXPECT_EQ(error.message(), NOT_XLSX) << bytes.toStdString();
-        EXPECT_FALSE(error.detail().empty());
-    }
+struct BytesCase : test::NamedRow {
+    QByteArray bytes;
+};
+
+class NoXlsxTest : public FaultsTest, public ::testing::WithParamInterface<BytesCase> {};
+
+TEST_P(NoXlsxTest, EmptyOrTextFileIsNoXlsx) {
+    const QByteArray& bytes = GetParam().bytes;
+    write_bytes(bytes);
+    const ReadError error = error_of([&] { Workbook{path()}; });
+    EXPECT_EQ(error.message(), NOT_XLSX) << bytes.toStdString();
+    EXPECT_FALSE(error.detail().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, NoXlsxTest,
+                         ::testing::Values(BytesCase{"empty", QByteArray()},
+                                           BytesCase{"text",
+                                                     QByteArray("name,salary\n관장,3000000\n")}),
+                         test::row_name);
 
 TEST_F(FaultsTest, CompoundFileIsTakenForEncryptedOrOldFormat) {
     write_bytes(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
@@ -119,24 +131,32 @@ TEST_F(FaultsTest, DamagedPartDataIsCorrupt) {
     EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(), CORRUPT);
 }
 
-TEST_F(FaultsTest, PackagesWithoutAWorkbookAreNoWorkbook) {
+struct PackageCase : test::NamedRow {
+    std::vector<test::ZipPart> parts;
+};
+
+std::vector<PackageCase> packages_without_a_workbook() {
     const std::string word_document =
         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>";
     const std::string to_document =
         test::workbook_parts({{{"S", ""}}})[1].content;  // _rels/.rels naming xl/workbook.xml
-    const struct {
-        const char* name;
-        std::vector<test::ZipPart> parts;
-    } cases[] = {
-        {"any zip", {{"hello.txt", "hello"}}},
-        {"relationships to nothing", {{"_rels/.rels", to_document}}},
-        {"a word document", {{"_rels/.rels", to_document}, {"xl/workbook.xml", word_document}}},
+    return {
+        {"any_zip", {{"hello.txt", "hello"}}},
+        {"relationships_to_nothing", {{"_rels/.rels", to_document}}},
+        {"a_word_document", {{"_rels/.rels", to_document}, {"xl/workbook.xml", word_document}}},
     };
-    for (const auto& c : cases) {
-        test::write_zip(path(), c.parts);
-        EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), NOT_WORKBOOK) << c.name;
-    }
 }
+
+class NoWorkbookTest : public FaultsTest, public ::testing::WithParamInterface<PackageCase> {};
+
+TEST_P(NoWorkbookTest, PackagesWithoutAWorkbookAreNoWorkbook) {
+    const PackageCase& c = GetParam();
+    test::write_zip(path(), c.parts);
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), NOT_WORKBOOK) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, NoWorkbookTest,
+                         ::testing::ValuesIn(packages_without_a_workbook()), test::row_name);
 
 TEST_F(FaultsTest, WorkbookWithoutItsRelationshipsIsCorrupt) {
     auto parts = test::workbook_parts({{{"Sheet1", worksheet_xml("")}}});
@@ -383,27 +403,35 @@ TEST_F(FaultsTest, PasswordProtectedEntryIsNamedAsSuch) {
                              ".xlsx 형식으로 다시 저장해 주세요."));
 }
 
-TEST_F(FaultsTest, UnsupportedCompressionMethodIsNamedAsSuch) {
-    const struct {
-        const char* name;
-        std::uint16_t method;
-    } methods[] = {{"LZMA", 14}, {"Zstandard", 93}, {"XZ", 95}, {"PPMd", 98}};
-    for (const auto& method : methods) {
-        write_sheet({"", worksheet_xml(row_xml(1, number_cell("A1", "1")))});
-        test::set_entry_method(path(), "xl/worksheets/sheet1.xml", method.method);
-        EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(),
-                  QStringLiteral("지원하지 않는 압축 방식으로 저장된 파일입니다. 엑셀에서 .xlsx "
-                                 "형식으로 다시 저장해 주세요."))
-            << method.name;
-    }
+struct MethodCase : test::NamedRow {
+    std::uint16_t method;
+};
+
+class CompressionMethodTest : public FaultsTest,
+                              public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(CompressionMethodTest, UnsupportedCompressionMethodIsNamedAsSuch) {
+    const MethodCase& method = GetParam();
+    write_sheet({"", worksheet_xml(row_xml(1, number_cell("A1", "1")))});
+    test::set_entry_method(path(), "xl/worksheets/sheet1.xml", method.method);
+    EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(),
+              QStringLiteral("지원하지 않는 압축 방식으로 저장된 파일입니다. 엑셀에서 .xlsx "
+                             "형식으로 다시 저장해 주세요."))
+        << method.name;
 }
 
+INSTANTIATE_TEST_SUITE_P(Methods, CompressionMethodTest,
+                         ::testing::Values(MethodCase{"LZMA", 14}, MethodCase{"Zstandard", 93},
+                                           MethodCase{"XZ", 95}, MethodCase{"PPMd", 98}),
+                         test::row_name);
+
+// The bound of each kind of part in the tests of part bounds: lowered, so
+// that the parts stay small.
+constexpr std::uint64_t LIMIT = 64 << 10;
+
 // Each kind of part up to its own bound, at the bound and one byte beyond.
-// Tests lower the bounds, so that the parts stay small.
 class PartLimitsTest : public FaultsTest {
 protected:
-    static constexpr std::uint64_t LIMIT = 64 << 10;
-
     // The part padded with white space after its root element to `bytes`.
     static std::string padded(std::string part, std::uint64_t bytes) {
         part.append(bytes - part.size(), ' ');
@@ -435,35 +463,54 @@ protected:
     }
 };
 
-TEST_F(PartLimitsTest, EveryKindOfPartIsReadUpToItsBoundAndRefusedBeyond) {
-    for (const char* name : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
-                             "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "_rels/.rels"}) {
-        EXPECT_EQ(read_with(name, LIMIT), "") << name;
-        EXPECT_EQ(read_with(name, LIMIT + 1), TOO_LARGE) << name;
-    }
+struct PartCase : test::NamedRow {
+    const char* part;
+};
+
+class EveryKindOfPartTest : public PartLimitsTest,
+                            public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(EveryKindOfPartTest, EveryKindOfPartIsReadUpToItsBoundAndRefusedBeyond) {
+    const char* name = GetParam().part;
+    EXPECT_EQ(read_with(name, LIMIT), "") << name;
+    EXPECT_EQ(read_with(name, LIMIT + 1), TOO_LARGE) << name;
 }
 
-TEST_F(PartLimitsTest, EachKindHasItsOwnBound) {
-    const struct {
-        const char* name;  // the first part of the kind that is read
-        PartLimits limits;
-    } cases[] = {
-        {"xl/worksheets/sheet1.xml", {LIMIT, 1 << 30, 1 << 30}},
-        {"xl/sharedStrings.xml", {1 << 30, LIMIT, 1 << 30}},
-        {"_rels/.rels", {1 << 30, 1 << 30, LIMIT}},
-    };
-    for (const auto& c : cases) {
-        auto parts = parts_of_every_kind();
-        for (auto& part : parts) {
-            // Every part beyond LIMIT, only one beyond its own bound.
-            part.content = padded(part.content, LIMIT + 1);
-        }
-        test::write_zip(path(), parts);
-        const ReadError error = error_of([&] { read_first_sheet(path(), c.limits); });
-        EXPECT_EQ(error.message(), TOO_LARGE) << c.name;
-        EXPECT_NE(error.detail().find(c.name), std::string::npos) << error.detail();
+INSTANTIATE_TEST_SUITE_P(
+    Parts, EveryKindOfPartTest,
+    ::testing::Values(PartCase{"sheet", "xl/worksheets/sheet1.xml"},
+                      PartCase{"shared_strings", "xl/sharedStrings.xml"},
+                      PartCase{"styles", "xl/styles.xml"}, PartCase{"workbook", "xl/workbook.xml"},
+                      PartCase{"workbook_relationships", "xl/_rels/workbook.xml.rels"},
+                      PartCase{"package_relationships", "_rels/.rels"}),
+    test::row_name);
+
+struct KindCase : test::NamedRow {
+    const char* part;  // the first part of the kind that is read
+    PartLimits limits;
+};
+
+class OwnBoundTest : public PartLimitsTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(OwnBoundTest, EachKindHasItsOwnBound) {
+    const KindCase& c = GetParam();
+    auto parts = parts_of_every_kind();
+    for (auto& part : parts) {
+        // Every part beyond LIMIT, only one beyond its own bound.
+        part.content = padded(part.content, LIMIT + 1);
     }
+    test::write_zip(path(), parts);
+    const ReadError error = error_of([&] { read_first_sheet(path(), c.limits); });
+    EXPECT_EQ(error.message(), TOO_LARGE) << c.part;
+    EXPECT_NE(error.detail().find(c.part), std::string::npos) << error.detail();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OwnBoundTest,
+    ::testing::Values(KindCase{"sheet", "xl/worksheets/sheet1.xml", {LIMIT, 1 << 30, 1 << 30}},
+                      KindCase{"shared_strings", "xl/sharedStrings.xml", {1 << 30, LIMIT, 1 << 30}},
+                      KindCase{"relationships", "_rels/.rels", {1 << 30, 1 << 30, LIMIT}}),
+    test::row_name);
 
 // How many elements xml holds.
 std::uint64_t elements_of(const std::string& xml) {
@@ -482,43 +529,59 @@ std::uint64_t elements_of(const std::string& xml) {
         ignore, UINT64_MAX);
 }
 
+struct SpendCase : test::NamedRow {
+    std::uint64_t sheet_bytes;
+    PartLimits exactly_two_reads;
+    PartLimits one_short;
+};
+
 // A sheet read again spends the same bounds: its bytes and its elements count
 // for every read, two reads fitting the bound exactly and not one unit less.
 // The elements of the other parts count too.
-TEST_F(PartLimitsTest, SheetsSpendOneBoundOverEveryRead) {
-    auto parts = parts_of_every_kind();
-    const std::string sheet_name = "xl/worksheets/sheet1.xml";
-    std::uint64_t other_elements = 0;  // of the parts the reader reads besides the sheet
-    for (const auto& part : parts) {
-        if (part.name != sheet_name && part.name != "[Content_Types].xml") {
-            other_elements += elements_of(part.content);
-        }
-    }
+class SheetReadsTest : public PartLimitsTest, public ::testing::WithParamInterface<SpendCase> {
+public:
+    static constexpr const char* SHEET_NAME = "xl/worksheets/sheet1.xml";
+
     // worksheet, sheetData, row, c and v
-    const std::string sheet = worksheet_xml(row_xml(1, number_cell("A1", "1")));
-    const std::uint64_t twice = other_elements + 2 * elements_of(sheet);
-    const struct {
-        const char* name;
-        std::uint64_t sheet_bytes;
-        PartLimits exactly_two_reads;
-        PartLimits one_short;
-    } cases[] = {
-        {"bytes", LIMIT / 2, {LIMIT, LIMIT, LIMIT}, {LIMIT - 1, LIMIT, LIMIT}},
-        {"elements", sheet.size(), {LIMIT, LIMIT, LIMIT, twice}, {LIMIT, LIMIT, LIMIT, twice - 1}},
-    };
-    for (const auto& c : cases) {
-        test::part_named(parts, sheet_name).content = padded(sheet, c.sheet_bytes);
-        test::write_zip(path(), parts);
-        const auto read_twice = [&](const PartLimits& limits) {
-            const Workbook workbook(path(), limits);
-            for (int pass = 0; pass < 2; ++pass) {
-                workbook.read_cells(0, [](auto, auto, const CellValue&) {});
+    static std::string sheet() { return worksheet_xml(row_xml(1, number_cell("A1", "1"))); }
+
+    // The sheet's size, and the bounds two reads of it fit exactly and miss
+    // by one unit.
+    static std::vector<SpendCase> cases() {
+        std::uint64_t other_elements = 0;  // of the parts the reader reads besides the sheet
+        for (const auto& part : parts_of_every_kind()) {
+            if (part.name != SHEET_NAME && part.name != "[Content_Types].xml") {
+                other_elements += elements_of(part.content);
             }
+        }
+        const std::uint64_t twice = other_elements + 2 * elements_of(sheet());
+        return {
+            {"bytes", LIMIT / 2, {LIMIT, LIMIT, LIMIT}, {LIMIT - 1, LIMIT, LIMIT}},
+            {"elements",
+             sheet().size(),
+             {LIMIT, LIMIT, LIMIT, twice},
+             {LIMIT, LIMIT, LIMIT, twice - 1}},
         };
-        EXPECT_NO_THROW(read_twice(c.exactly_two_reads)) << c.name;
-        EXPECT_EQ(error_of([&] { read_twice(c.one_short); }).message(), TOO_LARGE) << c.name;
     }
+};
+
+TEST_P(SheetReadsTest, SheetsSpendOneBoundOverEveryRead) {
+    const SpendCase& c = GetParam();
+    auto parts = parts_of_every_kind();
+    test::part_named(parts, SHEET_NAME).content = padded(sheet(), c.sheet_bytes);
+    test::write_zip(path(), parts);
+    const auto read_twice = [&](const PartLimits& limits) {
+        const Workbook workbook(path(), limits);
+        for (int pass = 0; pass < 2; ++pass) {
+            workbook.read_cells(0, [](auto, auto, const CellValue&) {});
+        }
+    };
+    EXPECT_NO_THROW(read_twice(c.exactly_two_reads)) << c.name;
+    EXPECT_EQ(error_of([&] { read_twice(c.one_short); }).message(), TOO_LARGE) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Spent, SheetReadsTest, ::testing::ValuesIn(SheetReadsTest::cases()),
+                         test::row_name);
 
 // The bounds on what the shared strings hold, at their limit and beyond.
 class SharedStringsBoundsTest : public FaultsTest {

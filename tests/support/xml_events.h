@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ struct Chunking {
     std::size_t size;
     std::uint32_t seed = 7;
 };
+
+// Prints as its name, in test listings and in failure messages alike.
+inline std::ostream& operator<<(std::ostream& out, const Chunking& chunking) {
+    return out << chunking.name;
+}
 
 // The events of parsing xml, cut as chunking says. Throws what parse_xml
 // throws.
