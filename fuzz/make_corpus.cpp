@@ -1,9 +1,10 @@
 // Writes the seed corpora of the fuzz programs: make_fuzz_corpus DIR fills
-// DIR/<program>/ for each of them. The seeds are of realistic size: whole
-// workbooks (the template, a filled table, one with dates, booleans, rich
-// text and a chart sheet, a table of 10,000 rows), each of their parts for
-// the program fuzzing that kind of part, and every XML part for the
-// tokenizer's differential program.
+// DIR/<program>/ for each of them. The seeds are small, so that mutations
+// cost little: whole workbooks (the template, a filled table, one with
+// dates, booleans, rich text and a chart sheet), each of their parts for the
+// program fuzzing that kind of part, and every XML part for the tokenizer's
+// differential program. Long tables and megabyte streams are described in a
+// few bytes, for the programs that generate them.
 #include <xlsxwriter.h>
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include "app/salary_table.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/part_fuzz_targets.h"
+#include "fuzz/table_rows.h"
+#include "fuzz/xml_stream.h"
 #include "tests/support/store_fixtures.h"
 #include "tests/support/xlsx_writer.h"
 
@@ -46,25 +49,65 @@ void write_filled_table(const std::string& path) {
     workbook_close(workbook);
 }
 
-// 10,000 rows, each its own step (a shared string), under three jobs.
-WorkbookFixture table_of_10000_rows() {
-    constexpr int ROWS = 10'000;
-    std::vector<std::string> strings = {"<t>호봉</t>", "<t>관장</t>", "<t>사무국장</t>",
-                                        "<t>기능직</t>"};
-    std::string rows = row_xml(1, shared_string_cell("A1", 0) + shared_string_cell("B1", 1) +
-                                      shared_string_cell("C1", 2) + shared_string_cell("D1", 3));
-    for (int step = 1; step <= ROWS; ++step) {
-        const std::string r = std::to_string(step + 1);
-        strings.push_back("<t>" + std::to_string(step) + "호봉</t>");
-        rows +=
-            row_xml(step + 1, shared_string_cell("A" + r, static_cast<int>(strings.size() - 1)) +
-                                  number_cell("B" + r, std::to_string(2000000 + step)) +
-                                  number_cell("C" + r, std::to_string(1900000 + step)) +
-                                  number_cell("D" + r, std::to_string(1800000 + step)));
-    }
-    WorkbookFixture workbook({{"직종별 호봉표", worksheet_xml(rows)}});
-    workbook.shared_strings = shared_strings_xml(strings);
-    return workbook;
+// Tables for table_rows_fuzz, each a shape byte then (kind, count) pairs:
+// the longest table, every row with a step label of its own, under three
+// jobs; labels past those the reader remembers with the headings last and
+// rows in reverse; and short ones of every order.
+std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
+    using namespace hobong::fuzz;
+    const auto shape = [](int byte) { return std::string(1, static_cast<char>(byte)); };
+    const auto record = [](Label label, Salary salary, Order order, std::uint8_t count) {
+        return std::string{static_cast<char>(row_kind(label, salary, order)),
+                           static_cast<char>(count)};
+    };
+    constexpr std::uint8_t ROWS_1024 = 243, ROWS_2048 = 244;  // see rows_of
+    return {
+        {"longest_table", shape(2) + record(Label::Own, Salary::Whole, Order::InOrder, ROWS_2048)},
+        {"labels_past_remembered",
+         shape(HEADINGS_LAST) + record(Label::Own, Salary::Text, Order::InOrder, ROWS_1024) +
+             record(Label::Cycle, Salary::Whole, Order::RowsReversed, 31)},
+        {"short_orders", shape(INLINE_TEXT | 3) +
+                             record(Label::RichText, Salary::Fraction, Order::CellsReversed, 4) +
+                             record(Label::Number, Salary::Whole, Order::RowsReversed, 4) +
+                             record(Label::Formula, Salary::DateStyled, Order::NoReferences, 2) +
+                             record(Label::Fixed, Salary::Missing, Order::InOrder, 1)},
+        {"steps_and_total", shape(1) + record(Label::Cycle, Salary::Whole, Order::InOrder, 30) +
+                                record(Label::NotStep, Salary::Negative, Order::InOrder, 0)},
+    };
+}
+
+// Streams for xml_bounds_fuzz, one at each bound and one within them all.
+std::vector<std::pair<std::string, std::string>> xml_bounds_seeds() {
+    using hobong::fuzz::XmlStream;
+    const auto stream = [](std::uint8_t piece_code, std::uint8_t inner_code,
+                           std::uint8_t outer_code, std::vector<std::string> parts) {
+        parts.resize(5);
+        XmlStream s;
+        s.piece_code = piece_code;
+        s.inner_code = inner_code;
+        s.outer_code = outer_code;
+        s.head = parts[0];
+        s.open = parts[1];
+        s.fill = parts[2];
+        s.close = parts[3];
+        s.tail = parts[4];
+        return s.encode();
+    };
+    const std::string sheet =
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main_namespace() + "\"><sheetData>";
+    // Codes above 128 stand for large counts: 133 is 160, 193 is 5 << 20
+    // and 197 is 5 << 21 (see XmlStream::count_of).
+    return {
+        {"rows", stream(7, 3, 2,
+                        {sheet, "<row r=\"1\"><c r=\"A1\"><v>", "1", "</v></c></row>",
+                         "</sheetData></worksheet>"})},
+        {"rows_byte_by_byte", stream(0, 2, 3, {"<a>", "<b x='1'>", "&amp;", "</b>", "</a>"})},
+        {"depth", stream(255, 0, 133, {"", "<a>"})},
+        {"token", stream(255, 197, 1, {"<a b=\"", "", "x", "\"/>"})},
+        {"open_names", stream(255, 193, 2, {"", "<", "a", ">"})},
+        {"open_namespaces", stream(255, 193, 2, {"", "<a xmlns:p=\"", "u", "\">"})},
+        {"comment", stream(255, 197, 1, {"<a><!--", "", "-x", "--></a>"})},
+    };
 }
 
 void write_text(const QString& path, const std::string& text) {
@@ -135,7 +178,6 @@ int main(int argc, char** argv) {
     QFile::remove(scratch);
 
     corpus.add_fixture("base", hobong::fuzz::base_workbook());
-    corpus.add_fixture("table_10000_rows", table_of_10000_rows());
     WorkbookFixture strict = hobong::fuzz::base_workbook();
     strict.strict = true;
     strict.properties = "<workbookPr date1904=\"1\"/>";
@@ -155,5 +197,11 @@ int main(int argc, char** argv) {
     WorkbookFixture typed = hobong::fuzz::base_workbook();
     typed.sheets[0].xml = worksheet_xml(typed_rows);
     corpus.add_fixture("typed_cells", typed);
+    for (const auto& [name, bytes] : table_rows_seeds()) {
+        corpus.add("table_rows_fuzz", name, bytes);
+    }
+    for (const auto& [name, bytes] : xml_bounds_seeds()) {
+        corpus.add("xml_bounds_fuzz", name, bytes);
+    }
     return 0;
 }
