@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
         {"longest_table", shape(2) + record(Label::Own, Salary::Whole, Order::InOrder, ROWS_2048)},
         {"labels_past_remembered",
          shape(HEADINGS_LAST) + record(Label::Own, Salary::Text, Order::InOrder, ROWS_1024) +
-             record(Label::Cycle, Salary::Whole, Order::RowsReversed, 31)},
+             record(Label::Own, Salary::Whole, Order::RowsReversed, 7)},
         {"short_orders", shape(INLINE_TEXT | 3) +
                              record(Label::RichText, Salary::Fraction, Order::CellsReversed, 4) +
                              record(Label::Number, Salary::Whole, Order::RowsReversed, 4) +
