@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/salary_table.h"
+#include "app/xlsx/xml.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/part_fuzz_targets.h"
 #include "fuzz/table_rows.h"
@@ -50,9 +51,9 @@ void write_filled_table(const std::string& path) {
 }
 
 // Tables for table_rows_fuzz, each a shape byte then (kind, count) pairs:
-// the longest table, every row with a step label of its own, under three
-// jobs; labels past those the reader remembers with the headings last and
-// rows in reverse; and short ones of every order.
+// the longest table, every row with a step label of its own; the same with
+// text in the cells and its headings last, after rows in reverse under two
+// jobs; and short ones of every order.
 std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
     using namespace hobong::fuzz;
     const auto shape = [](int byte) { return std::string(1, static_cast<char>(byte)); };
@@ -60,12 +61,12 @@ std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
         return std::string{static_cast<char>(row_kind(label, salary, order)),
                            static_cast<char>(count)};
     };
-    constexpr std::uint8_t ROWS_1024 = 243, ROWS_2048 = 244;  // see rows_of
+    const std::string long_run{static_cast<char>(LONG_RUN_KIND), static_cast<char>(LONG_RUN)};
     return {
-        {"longest_table", shape(2) + record(Label::Own, Salary::Whole, Order::InOrder, ROWS_2048)},
-        {"labels_past_remembered",
-         shape(HEADINGS_LAST) + record(Label::Own, Salary::Text, Order::InOrder, ROWS_1024) +
-             record(Label::Own, Salary::Whole, Order::RowsReversed, 7)},
+        {"longest_table", shape(2) + long_run},
+        {"labels_past_remembered", shape(HEADINGS_LAST | INLINE_TEXT | 1) +
+                                       record(Label::Own, Salary::Text, Order::RowsReversed, 7) +
+                                       long_run},
         {"short_orders", shape(INLINE_TEXT | 3) +
                              record(Label::RichText, Salary::Fraction, Order::CellsReversed, 4) +
                              record(Label::Number, Salary::Whole, Order::RowsReversed, 4) +
@@ -76,7 +77,7 @@ std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
     };
 }
 
-// Streams for xml_bounds_fuzz, one at each bound and one within them all.
+// Streams for xml_bounds_fuzz: one past each bound, and some within them.
 std::vector<std::pair<std::string, std::string>> xml_bounds_seeds() {
     using hobong::fuzz::XmlStream;
     const auto stream = [](std::uint8_t piece_code, std::uint8_t inner_code,
@@ -95,18 +96,19 @@ std::vector<std::pair<std::string, std::string>> xml_bounds_seeds() {
     };
     const std::string sheet =
         "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main_namespace() + "\"><sheetData>";
-    // Codes above 128 stand for large counts: 133 is 160, 193 is 5 << 20
-    // and 197 is 5 << 21 (see XmlStream::count_of).
+    // Codes from 160 up give counts at a bound (see XmlStream::count_of): 169
+    // one copy more than fills 8 MiB, 185 one more than fills 4 MiB.
+    constexpr std::uint8_t PAST_8_MIB = 169, PAST_4_MIB = 185;
     return {
         {"rows", stream(7, 3, 2,
                         {sheet, "<row r=\"1\"><c r=\"A1\"><v>", "1", "</v></c></row>",
                          "</sheetData></worksheet>"})},
         {"rows_byte_by_byte", stream(0, 2, 3, {"<a>", "<b x='1'>", "&amp;", "</b>", "</a>"})},
-        {"depth", stream(255, 0, 133, {"", "<a>"})},
-        {"token", stream(255, 197, 1, {"<a b=\"", "", "x", "\"/>"})},
-        {"open_names", stream(255, 193, 2, {"", "<", "a", ">"})},
-        {"open_namespaces", stream(255, 193, 2, {"", "<a xmlns:p=\"", "u", "\">"})},
-        {"comment", stream(255, 197, 1, {"<a><!--", "", "-x", "--></a>"})},
+        {"depth", stream(255, 0, hobong::xlsx::MAX_XML_DEPTH + 1, {"", "<a>"})},
+        {"token", stream(255, PAST_8_MIB, 1, {"<a b=\"", "", "x", "\"/>"})},
+        {"open_names", stream(255, PAST_4_MIB, 2, {"", "<", "a", ">"})},
+        {"open_namespaces", stream(255, PAST_4_MIB, 2, {"", "<a xmlns:p=\"", "u", "\">"})},
+        {"comment", stream(255, PAST_8_MIB, 1, {"<a><!--", "", "-x", "--></a>"})},
     };
 }
 

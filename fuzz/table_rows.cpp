@@ -136,12 +136,6 @@ std::string row_of(TableWriter& writer, const RowKind& kind, std::uint32_t row, 
 
 }  // namespace
 
-std::uint32_t rows_of(std::uint8_t count) {
-    constexpr std::uint8_t FIRST_LONG = 240, LAST_LONG = 247;
-    return count >= FIRST_LONG && count <= LAST_LONG ? 128u << (count - FIRST_LONG)
-                                                     : (count & 7u) + 1u;
-}
-
 TableParts table_from_rows(std::string_view input) {
     const std::uint8_t shape = input.empty() ? 0 : static_cast<std::uint8_t>(input.front());
     input.remove_prefix(input.empty() ? 0 : 1);
@@ -158,16 +152,15 @@ TableParts table_from_rows(std::string_view input) {
     std::uint32_t next_row = 2;
     bool long_run_taken = false;
     for (; input.size() >= 2 && next_row <= MAX_TABLE_ROWS; input.remove_prefix(2)) {
-        const RowKind kind(static_cast<std::uint8_t>(input[0]));
-        std::uint32_t count = rows_of(static_cast<std::uint8_t>(input[1]));
-        if (count > 8) {
-            count = long_run_taken ? 1 : count;
-            long_run_taken = true;
-        }
-        count = std::min(count, MAX_TABLE_ROWS + 1 - next_row);
+        const auto count_code = static_cast<std::uint8_t>(input[1]);
+        const bool long_run = count_code == LONG_RUN && !long_run_taken;
+        long_run_taken = long_run_taken || long_run;
+        const RowKind kind(long_run ? LONG_RUN_KIND : static_cast<std::uint8_t>(input[0]));
+        const std::uint32_t count = std::min(long_run ? MAX_TABLE_ROWS : (count_code & 7u) + 1u,
+                                             MAX_TABLE_ROWS + 1 - next_row);
         std::vector<std::string> record;
         for (std::uint32_t i = 0; i < count; ++i) {
-            record.push_back(row_of(writer, kind, next_row++, jobs));
+            record.push_back(row_of(writer, kind, next_row++, long_run ? 1 : jobs));
         }
         if (kind.order == Order::RowsReversed) {
             std::reverse(record.begin(), record.end());

@@ -49,14 +49,17 @@ inline constexpr std::uint8_t row_kind(Label label, Salary salary, Order order =
                                      static_cast<unsigned>(order) << 6);
 }
 
-// A count from its byte: 1 to 8 rows, or for 240 to 247 a long run of 128
-// times a power of two. Only the first long run of a table is long (later
-// ones count 1 row), so that few mutants are long tables: one costs as much
-// as ten short ones.
-std::uint32_t rows_of(std::uint8_t count);
+// A count byte gives 1 to 8 rows, but LONG_RUN the rows up to
+// MAX_TABLE_ROWS, of one kind whatever the kind byte says: each a step label
+// of its own and a whole salary for the first job. A long table costs as much
+// as some tens of short ones; so that few inputs are long, one code of 256
+// makes a long run, only a table's first one is long (a later one gives 1
+// row), and its rows are all alike: varied, each would be kept by the fuzzer
+// for the counts of what it runs.
+inline constexpr std::uint8_t LONG_RUN = 240;
+inline constexpr std::uint8_t LONG_RUN_KIND = row_kind(Label::Own, Salary::Whole);
 
-// The rows after all records stop at this many: past the step labels the
-// reader remembers (1,024).
+// The longest table: past the step labels the reader remembers (1,024).
 inline constexpr std::uint32_t MAX_TABLE_ROWS = 1'100;
 
 struct TableParts {

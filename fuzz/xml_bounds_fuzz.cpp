@@ -6,8 +6,9 @@
 // input's own small pieces and in whole reads: both must give the same events
 // and end the same way. What the handler sees must keep the bounds: depth
 // one more than the enclosing element's and at most MAX_XML_DEPTH, each end
-// naming its start, open names within MAX_XML_OPEN_BYTES, and every element
-// closed when the parse succeeds. A breach aborts with the stream's shape.
+// naming its start, no start tag beyond MAX_XML_TOKEN_BYTES, open names within
+// MAX_XML_OPEN_BYTES, and every element closed when the parse succeeds. A
+// breach aborts with the stream's shape.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -57,10 +58,17 @@ public:
         }
         open_.push_back(name_key(name));
         add('<', open_.back(), depth);
+        // The tag held at least its names and values (references in them
+        // only shrink as they are decoded).
+        std::size_t tag_bytes = name.local.size();
         attributes.for_each([&](const XmlName& attribute, std::string_view value) {
+            tag_bytes += attribute.local.size() + value.size();
             add('=', name_key(attribute), depth);
             add(hash(value));
         });
+        if (tag_bytes > MAX_XML_TOKEN_BYTES) {
+            breach(stream_, "a start tag longer than the token bound");
+        }
     }
 
     void end(const XmlName& name, int depth) override {

@@ -73,11 +73,18 @@ std::string XmlStream::encode() const {
     return bytes + tail;
 }
 
-std::uint64_t XmlStream::count_of(std::uint8_t code) {
-    if (code < 128) {
+std::uint64_t XmlStream::count_of(std::uint8_t code, std::uint64_t pattern_bytes) {
+    constexpr std::uint8_t FIRST_AT_BOUND = 160;
+    if (code < FIRST_AT_BOUND) {
         return code;
     }
-    return std::uint64_t{4u + (code & 3u)} << (((code - 128u) >> 2) + 4u);
+    if (pattern_bytes == 0) {
+        return 0;
+    }
+    const unsigned shift = (code - FIRST_AT_BOUND) >> 4;
+    const auto copies =
+        static_cast<std::int64_t>((xlsx::MAX_XML_TOKEN_BYTES >> shift) / pattern_bytes);
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, copies + (code & 15) - 8));
 }
 
 std::string XmlStream::describe() const {
@@ -97,12 +104,10 @@ XmlStream::Reader::Run::Run(const std::string& pattern, std::uint64_t count)
 }
 
 XmlStream::Reader::Reader(const XmlStream& stream, std::size_t piece)
-    : stream_(stream), piece_(std::max<std::size_t>(piece, 1)), units_left_(stream.outer()) {
-    const std::size_t fill = stream.fill.size();
-    const std::uint64_t inner = fill == 0 ? 0 : std::min(stream.inner(), MAX_BYTES / fill + 1);
-    const std::uint64_t unit = stream.open.size() + inner * fill + stream.close.size();
-    units_left_ = unit == 0 ? 0 : std::min(units_left_, MAX_BYTES / unit + 1);
-    unit_whole_ = unit <= SHORT_UNIT_BYTES;
+    : stream_(stream),
+      piece_(std::max<std::size_t>(piece, 1)),
+      units_left_(stream.unit_bytes() == 0 ? 0 : stream.outer()),
+      unit_whole_(stream.unit_bytes() <= SHORT_UNIT_BYTES) {
     runs_.emplace_back(stream.tail, 1);
     runs_.emplace_back(stream.head, 1);
 }
@@ -110,7 +115,7 @@ XmlStream::Reader::Reader(const XmlStream& stream, std::size_t piece)
 void XmlStream::Reader::queue_unit() {
     if (unit_whole_) {
         std::string unit = stream_.open;
-        for (std::uint64_t i = 0; i < stream_.inner() && !stream_.fill.empty(); ++i) {
+        for (std::uint64_t i = 0; i < stream_.inner(); ++i) {
             unit += stream_.fill;
         }
         runs_.emplace_back(unit + stream_.close, units_left_);
@@ -118,8 +123,7 @@ void XmlStream::Reader::queue_unit() {
         return;
     }
     runs_.emplace_back(stream_.close, 1);
-    runs_.emplace_back(stream_.fill,
-                       std::min(stream_.inner(), MAX_BYTES / stream_.fill.size() + 1));
+    runs_.emplace_back(stream_.fill, stream_.inner());
     runs_.emplace_back(stream_.open, 1);
     --units_left_;
 }

@@ -23,14 +23,18 @@ public:
     static XmlStream decode(std::string_view bytes);
     std::string encode() const;
 
-    // A count from its code: the code itself below 128, above it four to
-    // seven times a power of two from 16 up (about 8 MiB is code 196).
-    static std::uint64_t count_of(std::uint8_t code);
+    // A count from its code: the code itself below 160. From 160 up, a count
+    // at a bound: as many copies of a pattern of pattern_bytes as fill
+    // MAX_XML_TOKEN_BYTES >> k bytes (k, 0 to 5, from bits 4 to 6 of
+    // code - 160: 8 MiB down to the 256 KiB of a read), plus (code & 15) - 8.
+    static std::uint64_t count_of(std::uint8_t code, std::uint64_t pattern_bytes);
 
     // The most bytes a read gives: 1 (code 0) up to 65,536.
     std::size_t piece() const { return (std::size_t{piece_code} + 1) * (piece_code + 1); }
-    std::uint64_t inner() const { return count_of(inner_code); }
-    std::uint64_t outer() const { return count_of(outer_code); }
+    // Copies of fill in a unit, and units.
+    std::uint64_t inner() const { return count_of(inner_code, fill.size()); }
+    std::uint64_t outer() const { return count_of(outer_code, unit_bytes()); }
+    std::uint64_t unit_bytes() const { return open.size() + inner() * fill.size() + close.size(); }
 
     // The shape, for a report: counts, and each part as a C string literal.
     std::string describe() const;
