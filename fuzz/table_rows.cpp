@@ -160,7 +160,7 @@ TableParts table_from_rows(std::string_view input) {
                                              MAX_TABLE_ROWS + 1 - next_row);
         std::vector<std::string> record;
         for (std::uint32_t i = 0; i < count; ++i) {
-            record.push_back(row_of(writer, kind, next_row++, long_run ? 1 : jobs));
+            record.push_back(row_of(writer, kind, next_row++, jobs));
         }
         if (kind.order == Order::RowsReversed) {
             std::reverse(record.begin(), record.end());

@@ -51,13 +51,14 @@ inline constexpr std::uint8_t row_kind(Label label, Salary salary, Order order =
 
 // A count byte gives 1 to 8 rows, but LONG_RUN the rows up to
 // MAX_TABLE_ROWS, of one kind whatever the kind byte says: each a step label
-// of its own and a whole salary for the first job. A long table costs as much
-// as some tens of short ones; so that few inputs are long, one code of 256
-// makes a long run, only a table's first one is long (a later one gives 1
-// row), and its rows are all alike: varied, each would be kept by the fuzzer
-// for the counts of what it runs.
+// of its own and no salary (the labels are what a long table is for: more
+// than the reader remembers). A long table costs as much as some tens of
+// short ones; so that few inputs are long, one code of 256 makes a long run,
+// only a table's first one is long (a later one gives 1 row), and its rows
+// are all alike: varied, each would be kept by the fuzzer for the counts of
+// what it runs.
 inline constexpr std::uint8_t LONG_RUN = 240;
-inline constexpr std::uint8_t LONG_RUN_KIND = row_kind(Label::Own, Salary::Whole);
+inline constexpr std::uint8_t LONG_RUN_KIND = row_kind(Label::Own, Salary::Missing);
 
 // The longest table: past the step labels the reader remembers (1,024).
 inline constexpr std::uint32_t MAX_TABLE_ROWS = 1'100;
