@@ -12,14 +12,15 @@ namespace {
 
 using test::column_letters;
 
-// The cells of a table, text shared or inline as the shape says.
+// The cells of a table, text shared or inline as the shape says; a cell
+// without a reference has no r attribute.
 class TableWriter {
 public:
     explicit TableWriter(bool inline_text) : inline_text_(inline_text) {}
 
     std::string text(const std::string& reference, const std::string& text) {
         if (inline_text_) {
-            return test::text_cell(reference, text);
+            return cell(reference, " t=\"inlineStr\"", "<is><t>" + text + "</t></is>");
         }
         return shared(reference, "<t>" + text + "</t>");
     }
@@ -48,8 +49,8 @@ public:
 
 private:
     std::string shared(const std::string& reference, const std::string& entry) {
-        const auto [at, added] = index_.try_emplace(entry, static_cast<int>(index_.size()));
-        return cell(reference, " t=\"s\"", "<v>" + std::to_string(at->second) + "</v>");
+        const int index = index_.try_emplace(entry, static_cast<int>(index_.size())).first->second;
+        return cell(reference, " t=\"s\"", "<v>" + std::to_string(index) + "</v>");
     }
 
     bool inline_text_;
