@@ -65,14 +65,14 @@ std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
     return {
         {"longest_table", shape(2) + long_run},
         {"labels_past_remembered", shape(HEADINGS_LAST | INLINE_TEXT | 1) +
-                                       record(Label::Own, Salary::Text, Order::RowsReversed, 7) +
+                                       record(Label::Own, Salary::Text, Order::RowsReversed, 3) +
                                        long_run},
         {"short_orders", shape(INLINE_TEXT | 3) +
-                             record(Label::RichText, Salary::Fraction, Order::CellsReversed, 4) +
-                             record(Label::Number, Salary::Whole, Order::RowsReversed, 4) +
-                             record(Label::Formula, Salary::DateStyled, Order::NoReferences, 2) +
-                             record(Label::Fixed, Salary::Missing, Order::InOrder, 1)},
-        {"steps_and_total", shape(1) + record(Label::Cycle, Salary::Whole, Order::InOrder, 30) +
+                             record(Label::RichText, Salary::Fraction, Order::CellsReversed, 3) +
+                             record(Label::Number, Salary::Whole, Order::RowsReversed, 3) +
+                             record(Label::Formula, Salary::DateStyled, Order::NoReferences, 1) +
+                             record(Label::Fixed, Salary::Missing, Order::InOrder, 0)},
+        {"steps_and_total", shape(1) + record(Label::Cycle, Salary::Whole, Order::InOrder, 3) +
                                 record(Label::NotStep, Salary::Negative, Order::InOrder, 0)},
     };
 }

@@ -157,7 +157,7 @@ TableParts table_from_rows(std::string_view input) {
         const bool long_run = count_code == LONG_RUN && !long_run_taken;
         long_run_taken = long_run_taken || long_run;
         const RowKind kind(long_run ? LONG_RUN_KIND : static_cast<std::uint8_t>(input[0]));
-        const std::uint32_t count = std::min(long_run ? MAX_TABLE_ROWS : (count_code & 7u) + 1u,
+        const std::uint32_t count = std::min(long_run ? MAX_TABLE_ROWS : (count_code & 3u) + 1u,
                                              MAX_TABLE_ROWS + 1 - next_row);
         std::vector<std::string> record;
         for (std::uint32_t i = 0; i < count; ++i) {

@@ -49,7 +49,7 @@ inline constexpr std::uint8_t row_kind(Label label, Salary salary, Order order =
                                      static_cast<unsigned>(order) << 6);
 }
 
-// A count byte gives 1 to 8 rows, but LONG_RUN the rows up to
+// A count byte gives 1 to 4 rows, but LONG_RUN the rows up to
 // MAX_TABLE_ROWS, of one kind whatever the kind byte says: each a step label
 // of its own and no salary (the labels are what a long table is for: more
 // than the reader remembers). A long table costs as much as some tens of
