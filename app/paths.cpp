@@ -8,10 +8,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#elif defined(__APPLE__)
-#include <mach-o/dyld.h>
-
-#include <cstdint>
 #else
 #include <unistd.h>
 #endif
@@ -38,17 +34,6 @@ QString executable_path() {
         }
         buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
     }
-}
-#elif defined(__APPLE__)
-QString executable_path() {
-    std::uint32_t size = 0;
-    _NSGetExecutablePath(nullptr, &size);
-    std::string buffer(size, '\0');
-    if (_NSGetExecutablePath(buffer.data(), &size) != 0) {
-        throw std::runtime_error("_NSGetExecutablePath failed");
-    }
-    // The path may go through symbolic links; the folder wanted is the real one.
-    return QFileInfo(QFile::decodeName(buffer.c_str())).canonicalFilePath();
 }
 #else
 QString executable_path() {

@@ -167,7 +167,9 @@ namespace {
 
 // The value of ASCII decimal digits after an optional minus, taken in runs
 // of 18 digits, which fit 64 bits. The first run takes the digits left over,
-// so every later one shifts the value by exactly 18 places.
+// so every later one shifts the value by exactly 18 places. Not WholeNumber's
+// own string constructor: Boost reads a leading zero as octal ("0010" is 8),
+// and a cell's digits may start with zeros that mean nothing.
 WholeNumber whole_number_value(std::string_view ascii) {
     constexpr std::size_t RUN_DIGITS = 18;
     constexpr std::uint64_t RUN_SCALE = 1'000'000'000'000'000'000;

@@ -60,7 +60,11 @@ test::WorkbookFixture base_workbook() {
 }
 
 void read_with_part(const std::string& part_name, std::string_view bytes) {
-    // Built once for every input; each input replaces the fuzzed part's bytes.
+    read_with_parts({{part_name, bytes}});
+}
+
+void read_with_parts(const std::vector<PartBytes>& replaced) {
+    // Built once for every input; each input replaces the fuzzed parts' bytes.
     static std::vector<test::ZipPart> parts = [] {
         std::vector<test::ZipPart> base = test::workbook_parts(base_workbook());
         for (test::ZipPart& part : base) {
@@ -68,7 +72,9 @@ void read_with_part(const std::string& part_name, std::string_view bytes) {
         }
         return base;
     }();
-    test::part_named(parts, part_name).content.assign(bytes);
+    for (const PartBytes& part : replaced) {
+        test::part_named(parts, part.part_name).content.assign(part.bytes);
+    }
     test::write_zip(QString::fromStdString(scratch_path()), parts);
     read_scratch();
 }

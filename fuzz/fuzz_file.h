@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/xlsx_builder.h"
 
@@ -22,8 +23,15 @@ test::WorkbookFixture base_workbook();
 
 // Reads base_workbook() with its part `part_name` replaced by bytes. The
 // workbook's parts are built on the first call and kept: a process fuzzes
-// one part, always the same.
+// the same parts on every call.
 void read_with_part(const std::string& part_name, std::string_view bytes);
+
+// The same with several parts replaced.
+struct PartBytes {
+    std::string part_name;
+    std::string_view bytes;
+};
+void read_with_parts(const std::vector<PartBytes>& replaced);
 
 // The path of this process's scratch workbook (ends in .xlsx).
 const std::string& scratch_path();

@@ -1,8 +1,9 @@
 // Writes the seed corpora of the fuzz programs: make_fuzz_corpus DIR fills
-// DIR/<program>/ for each of them. The seeds are of realistic size: whole
-// workbooks (the template, a filled table, one with dates, booleans, rich
-// text and a chart sheet, a table of 10,000 rows) and each of their parts for
-// the program fuzzing that kind of part.
+// DIR/<program>/ for each of them. The seeds are small, so that mutations
+// cost little: whole workbooks (the template, a filled table, one with
+// dates, booleans, rich text and a chart sheet) and each of their parts for
+// the program fuzzing that kind of part. Long tables and megabyte streams are
+// described in a few bytes, for the programs that generate them.
 #include <xlsxwriter.h>
 
 #include <QDir>
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "app/salary_table.h"
+#include "app/xlsx/xml.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/part_fuzz_targets.h"
+#include "fuzz/table_rows.h"
+#include "fuzz/xml_stream.h"
 #include "tests/support/store_fixtures.h"
 #include "tests/support/xlsx_writer.h"
 
@@ -45,25 +49,66 @@ void write_filled_table(const std::string& path) {
     workbook_close(workbook);
 }
 
-// 10,000 rows, each its own step (a shared string), under three jobs.
-WorkbookFixture table_of_10000_rows() {
-    constexpr int ROWS = 10'000;
-    std::vector<std::string> strings = {"<t>호봉</t>", "<t>관장</t>", "<t>사무국장</t>",
-                                        "<t>기능직</t>"};
-    std::string rows = row_xml(1, shared_string_cell("A1", 0) + shared_string_cell("B1", 1) +
-                                      shared_string_cell("C1", 2) + shared_string_cell("D1", 3));
-    for (int step = 1; step <= ROWS; ++step) {
-        const std::string r = std::to_string(step + 1);
-        strings.push_back("<t>" + std::to_string(step) + "호봉</t>");
-        rows +=
-            row_xml(step + 1, shared_string_cell("A" + r, static_cast<int>(strings.size() - 1)) +
-                                  number_cell("B" + r, std::to_string(2000000 + step)) +
-                                  number_cell("C" + r, std::to_string(1900000 + step)) +
-                                  number_cell("D" + r, std::to_string(1800000 + step)));
-    }
-    WorkbookFixture workbook({{"직종별 호봉표", worksheet_xml(rows)}});
-    workbook.shared_strings = shared_strings_xml(strings);
-    return workbook;
+// Tables for table_rows_fuzz, each a shape byte then (kind, count) pairs:
+// the longest table, every row with a step label of its own; the same with
+// text in the cells and its headings last, after rows in reverse under two
+// jobs; and short ones of every order.
+std::vector<std::pair<std::string, std::string>> table_rows_seeds() {
+    using namespace hobong::fuzz;
+    const auto shape = [](int byte) { return std::string(1, static_cast<char>(byte)); };
+    const auto record = [](Label label, Salary salary, Order order, std::uint8_t count) {
+        return std::string{static_cast<char>(row_kind(label, salary, order)),
+                           static_cast<char>(count)};
+    };
+    const std::string long_run{static_cast<char>(LONG_RUN_KIND), static_cast<char>(LONG_RUN)};
+    return {
+        {"longest_table", shape(2) + long_run},
+        {"labels_past_remembered", shape(HEADINGS_LAST | INLINE_TEXT | 1) +
+                                       record(Label::Own, Salary::Text, Order::RowsReversed, 3) +
+                                       long_run},
+        {"short_orders", shape(INLINE_TEXT | 3) +
+                             record(Label::RichText, Salary::Fraction, Order::CellsReversed, 3) +
+                             record(Label::Number, Salary::Whole, Order::RowsReversed, 3) +
+                             record(Label::Formula, Salary::DateStyled, Order::NoReferences, 1) +
+                             record(Label::Fixed, Salary::Missing, Order::InOrder, 0)},
+        {"steps_and_total", shape(1) + record(Label::Cycle, Salary::Whole, Order::InOrder, 3) +
+                                record(Label::NotStep, Salary::Negative, Order::InOrder, 0)},
+    };
+}
+
+// Streams for xml_bounds_fuzz: one past each bound, and some within them.
+std::vector<std::pair<std::string, std::string>> xml_bounds_seeds() {
+    using hobong::fuzz::XmlStream;
+    const auto stream = [](std::uint8_t piece_code, std::uint8_t inner_code,
+                           std::uint8_t outer_code, std::vector<std::string> parts) {
+        parts.resize(5);
+        XmlStream s;
+        s.piece_code = piece_code;
+        s.inner_code = inner_code;
+        s.outer_code = outer_code;
+        s.head = parts[0];
+        s.open = parts[1];
+        s.fill = parts[2];
+        s.close = parts[3];
+        s.tail = parts[4];
+        return s.encode();
+    };
+    const std::string sheet =
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main_namespace() + "\"><sheetData>";
+    // Codes from 160 up give counts at a bound (see XmlStream::count_of): 169
+    // one copy more than fills 8 MiB, 185 one more than fills 4 MiB.
+    constexpr std::uint8_t PAST_8_MIB = 169, PAST_4_MIB = 185;
+    return {
+        {"rows", stream(7, 3, 2,
+                        {sheet, "<row r=\"1\"><c r=\"A1\"><v>", "1", "</v></c></row>",
+                         "</sheetData></worksheet>"})},
+        {"rows_byte_by_byte", stream(0, 2, 3, {"<a>", "<b x='1'>", "&amp;", "</b>", "</a>"})},
+        {"depth", stream(255, 0, hobong::xlsx::MAX_XML_DEPTH + 1, {"", "<a>"})},
+        {"token", stream(255, PAST_8_MIB, 1, {"<a b=\"", "", "x", "\"/>"})},
+        {"open_names", stream(255, PAST_4_MIB, 2, {"", "<", "a", ">"})},
+        {"open_namespaces", stream(255, PAST_4_MIB, 2, {"", "<a xmlns:p=\"", "u", "\">"})},
+        {"comment", stream(255, PAST_8_MIB, 1, {"<a><!--", "", "-x", "--></a>"})},
+    };
 }
 
 void write_text(const QString& path, const std::string& text) {
@@ -133,7 +178,6 @@ int main(int argc, char** argv) {
     QFile::remove(scratch);
 
     corpus.add_fixture("base", hobong::fuzz::base_workbook());
-    corpus.add_fixture("table_10000_rows", table_of_10000_rows());
     WorkbookFixture strict = hobong::fuzz::base_workbook();
     strict.strict = true;
     strict.properties = "<workbookPr date1904=\"1\"/>";
@@ -153,5 +197,11 @@ int main(int argc, char** argv) {
     WorkbookFixture typed = hobong::fuzz::base_workbook();
     typed.sheets[0].xml = worksheet_xml(typed_rows);
     corpus.add_fixture("typed_cells", typed);
+    for (const auto& [name, bytes] : table_rows_seeds()) {
+        corpus.add("table_rows_fuzz", name, bytes);
+    }
+    for (const auto& [name, bytes] : xml_bounds_seeds()) {
+        corpus.add("xml_bounds_fuzz", name, bytes);
+    }
     return 0;
 }

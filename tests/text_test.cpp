@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WholeCase{"plain", u"2024", 2024}, WholeCase{"plus", u"+5", 5},
         WholeCase{"minus", u"-17", -17}, WholeCase{"minus_zero", u"-0", 0},
-        WholeCase{"leading_zeros", u"0009", 9}, WholeCase{"blanks_around", u" \t12\n", 12},
+        WholeCase{"leading_zeros", u"0009", 9}, WholeCase{"leading_zero_not_octal", u"0010", 10},
+        WholeCase{"blanks_around", u" \t12\n", 12},
         WholeCase{"ideographic_space_around", u"\u300012\u3000", 12},
         WholeCase{"full_width_digits", u"\uff11\uff12\uff13", 123},
         WholeCase{"digits_outside_bmp", u"\U0001D7D9\U0001D7D8", 10},

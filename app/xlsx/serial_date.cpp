@@ -1,5 +1,6 @@
 #include "app/xlsx/serial_date.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -12,33 +13,6 @@ constexpr double LAST_SERIAL = 2'958'466;  // 10000-01-01 in the 1900 system
 // The 1900 system counts a 29 February 1900 that never was: serials before
 // it are a day later than a count from 1899-12-30 gives.
 constexpr std::int64_t FIRST_SERIAL_AFTER_LEAP_BUG = 60;
-
-struct CivilDate {
-    std::int64_t year;
-    int month, day;
-};
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-CivilDate civil_from_days(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (month <= 2), month, day};
-}
 
 struct DaysAndTime {
     std::int64_t days;
@@ -66,11 +40,12 @@ void set_time(DateTime& value, std::int64_t microseconds) {
     value.microsecond = static_cast<int>(microseconds % 1'000'000);
 }
 
-bool is_valid_date(std::int64_t year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) {
-        return false;
-    }
-    return civil_from_days(days_from_civil(year, month, day)).month == month;
+bool is_valid_date(int year, int month, int day) {
+    namespace chrono = std::chrono;
+    return year >= 1 && year <= 9999 &&
+           chrono::year_month_day(chrono::year(year), chrono::month(static_cast<unsigned>(month)),
+                                  chrono::day(static_cast<unsigned>(day)))
+               .ok();
 }
 
 // Reads exactly `count` ASCII digits.
@@ -151,15 +126,16 @@ std::optional<DateTime> date_from_serial(double serial, bool date1904) {
     if (!date1904 && days < FIRST_SERIAL_AFTER_LEAP_BUG) {
         ++days;
     }
-    const std::int64_t epoch =
-        date1904 ? days_from_civil(1904, 1, 1) : days_from_civil(1899, 12, 30);
-    const CivilDate date = civil_from_days(epoch + days);
-    if (date.year > 9999) {
+    namespace chrono = std::chrono;
+    const chrono::sys_days epoch = date1904 ? chrono::sys_days(chrono::year(1904) / 1 / 1)
+                                            : chrono::sys_days(chrono::year(1899) / 12 / 30);
+    const chrono::year_month_day date(epoch + chrono::days(days));
+    if (date.year() > chrono::year(9999)) {
         return std::nullopt;
     }
-    value.year = static_cast<int>(date.year);
-    value.month = date.month;
-    value.day = date.day;
+    value.year = static_cast<int>(date.year());
+    value.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    value.day = static_cast<int>(static_cast<unsigned>(date.day()));
     return value;
 }
 
