@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/salary_table.h"
+#include "app/xlsx/limits.h"
 #include "app/xlsx/xml.h"
 #include "fuzz/fuzz_file.h"
 #include "fuzz/part_fuzz_targets.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/limits.h"
 #include "app/xlsx/xml.h"
 #include "fuzz/xml_stream.h"
 
@@ -159,7 +160,7 @@ Outcome parse(const XmlStream& stream, std::size_t piece) {
     CheckedEvents events(stream);
     Outcome outcome;
     try {
-        parse_xml("xl/fuzz.xml", std::ref(reader), events);
+        parse_xml("xl/fuzz.xml", std::ref(reader), events, PartLimits{}.elements);
         if (!events.all_closed()) {
             breach(stream, "a parse that succeeded with elements left open");
         }

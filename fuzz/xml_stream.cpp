@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/xlsx/limits.h"
 #include "app/xlsx/xml.h"
 
 namespace hobong::fuzz {
