@@ -2,18 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <boost/stacktrace.hpp>
-#include <iostream>
-#include <limits>
 #include <utility>
 
-#if defined(_WIN32)
-#include <windows.h>
-
-#include <QString>
-
-#include "app/executable_symbols.h"
-#endif
+#include "app/report.h"
 
 namespace hobong {
 
@@ -47,31 +38,6 @@ constexpr NamedCode PRIMARY_CODES[] = {
 #undef HOBONG_NAMED
 
 }  // namespace
-
-std::string current_trace() {
-    // Skips this function's own frame.
-    const boost::stacktrace::stacktrace trace(1, std::numeric_limits<std::size_t>::max());
-#if defined(_WIN32)
-    // Boost names no frame of a MinGW program: the executable's symbols do.
-    std::string text;
-    for (std::size_t i = 0; i < trace.size(); ++i) {
-        const std::string name = executable_function_at(trace[i].address());
-        text += std::to_string(i) + "# " + (name.empty() ? "" : name + " at ") +
-                boost::stacktrace::to_string(trace[i]) + "\n";
-    }
-    return text;
-#else
-    return boost::stacktrace::to_string(trace);
-#endif
-}
-
-void write_report(const std::string& text) {
-    std::cerr << text;
-    std::cerr.flush();
-#if defined(_WIN32)
-    OutputDebugStringW(reinterpret_cast<const wchar_t*>(QString::fromStdString(text).utf16()));
-#endif
-}
 
 std::string sqlite_error_name(int result_code) {
     if (result_code < 0) {

@@ -1,20 +1,11 @@
-// The one exception type at the store boundary, the call trace that error
-// reports carry, and where the reports go.
+// The one exception type at the store boundary: SQLite's error name and
+// message, and the call trace of where it was raised (app/report.h).
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
 namespace hobong {
-
-// The current call stack as text, one frame a line, the caller first.
-std::string current_trace();
-
-// Writes a failure report (UTF-8 text) to standard error and, on Windows,
-// where a desktop program's reports are looked for, since it has no standard
-// error there: the debugger output (OutputDebugString, shown by a debugger or
-// by DebugView).
-void write_report(const std::string& text);
 
 // SQLite's name for a result code, such as SQLITE_BUSY; an extended code is
 // named by its primary part (SQLITE_CONSTRAINT_CHECK gives SQLITE_CONSTRAINT).

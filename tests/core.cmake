@@ -19,3 +19,8 @@ hobong_test(packaged_test SOURCES packaged_test.cpp)
 hobong_embed_seed(packaged_test)
 target_compile_definitions(packaged_test PRIVATE
     HOBONG_TEST_BINARY_DIR="$<TARGET_FILE_DIR:packaged_test>")
+
+# The symbol reader that names the frames of call traces on Windows.
+if(WIN32)
+    hobong_test(executable_symbols_test SOURCES executable_symbols_test.cpp)
+endif()

@@ -214,7 +214,7 @@ TEST_F(CellsTest, NumberCellsTakeOneSignAndTheNearestDouble) {
     };
     std::string cells;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        cells += number_cell("A" + std::to_string(i + 1), cases[i].stored);
+        cells += number_cell(test::column_letters(1) + std::to_string(i + 1), cases[i].stored);
     }
     const auto sheet = read("<row>" + cells + "</row>");
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -12,8 +12,8 @@
 #endif
 
 #include "app/db.h"
+#include "app/report.h"
 #include "app/ui/app.h"
-#include "app/ui/command_guard.h"
 #include "app/ui/qt_dialogs.h"
 #include "app/ui/startup_failure.h"
 

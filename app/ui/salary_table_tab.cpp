@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/db.h"
+#include "app/report.h"
 #include "app/salary_table.h"
-#include "app/store_error.h"
 #include "app/ui/app.h"
 #include "app/ui/busy_cursor.h"
 #include "app/ui/command_guard.h"
