@@ -1,8 +1,7 @@
 # Tests of the ui units: the toolkit widgets and display rules, the window
-# and its areas over a real store, and the packaged program in a real X
-# display.
+# and its areas over a real store, and (not on Windows) the packaged program
+# in a real X display.
 find_package(Qt6 REQUIRED COMPONENTS Test)
-find_package(X11 REQUIRED)
 
 hobong_test(ui_toolkit_test WIDGETS
     SOURCES ui_toolkit_test.cpp ui_display_test.cpp ui_guard_test.cpp ui_startup_test.cpp
@@ -11,6 +10,12 @@ hobong_test(ui_toolkit_test WIDGETS
 hobong_test(ui_window_test WIDGETS
     SOURCES ui_app_test.cpp ui_salary_table_test.cpp ui_query_test.cpp ui_employee_test.cpp
     LIBS hobong_ui Qt6::Test)
+
+if(WIN32)
+    message(STATUS "Not built on Windows: the tests of the packaged program in an X display")
+    return()
+endif()
+find_package(X11 REQUIRED)
 
 # The program as it is shipped: carries the seed store, runs beside its files.
 add_executable(hobong_packaged ${PROJECT_SOURCE_DIR}/main.cpp)
