@@ -53,17 +53,12 @@ library() {
     local start=$SECONDS work="$cache/work/$name" log="$cache/work/$name.log"
     rm -rf "$dest" "$work"
     mkdir -p "$dest" "$work"
-    # In a shell of its own, which stops at the recipe's first failing command.
-    (
-        set -euo pipefail
-        cd "$work"
-        export src dest deps triple toolchain jobs
-        deps="$(IFS=';'; echo "${needed[*]}")"
-        source "$recipes/common.sh"
-        source "$recipes/$name.sh"
-        build
-    ) >"$log" 2>&1 &
-    if ! wait $!; then
+    # In a shell of its own, which stops at the recipe's first failing
+    # command wherever this function is called from.
+    if ! deps="$(IFS=';'; echo "${needed[*]}")" src="$src" dest="$dest" triple="$triple" \
+        toolchain="$toolchain" jobs="$jobs" common="$recipes/common.sh" recipe="$recipes/$name.sh" \
+        bash -euo pipefail -c 'cd "$1" && source "$common" && source "$recipe" && build' \
+        build "$work" >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         fail "building $name failed; the whole log: $log"
     fi

@@ -7,14 +7,14 @@ windows_checks="$root/packaging/windows"
 
 # The window tests that render the window at each scale, and the small
 # screens: test programs of the test build (PROGRAM or PROGRAM=GTEST_FILTER).
-# ui_scale_test holds them; until it is in the tree, the window's layout
-# tests stand in for it, to prove the runs at every scale.
+# ui_scale_test holds them; until it is in the tree, the query area's tests
+# stand in for it, to prove the runs at every scale.
 scale_tests() {
     if [ -f "$root/tests/ui_scale_test.cpp" ]; then
         echo "$test_build/tests/ui_scale_test.exe"
     else
-        say "no ui_scale_test in this tree: the layout tests stand in for it at every scale" >&2
-        echo "$test_build/tests/ui_window_test.exe=AppLayoutTest.*"
+        say "no ui_scale_test in this tree: the query area's tests stand in for it at every scale" >&2
+        echo "$test_build/tests/ui_window_test.exe=QueryTest.*"
     fi
 }
 # The template tests, again in a Wine folder whose TEMP has a Korean name
@@ -82,8 +82,6 @@ run_checks() {
     mapfile -t scale_programs < <(scale_tests)
     check "running the window tests on Wine's windows at 100, 125, 150 and 200 % and on small screens" \
         bash "$windows_checks/scale_test.sh" "${scale_programs[@]}"
-    check "running the template tests with a Korean TEMP, code page 1252 and a current folder that takes no file" \
-        bash "$windows_checks/template_test.sh" "$test_build/tests/salary_table_test.exe" "$template_filter"
     check "running the file dialog tests on Wine's windows; no QtProject key may be left" \
         bash "$windows_checks/dialog_test.sh" "$test_build/tests" "$dialog_filter"
     build_linux_tools
@@ -92,5 +90,7 @@ run_checks() {
         "$test_build/tools/template_exchange.exe" "$native/tools/template_exchange" \
         "$native/tests/x11_close_window" "$native/tests/x11_find_window" \
         "$root/build/windows/screenshot-windows.png"
+    check "running the template tests with a Korean TEMP, code page 1252 and a current folder that takes no file" \
+        bash "$windows_checks/template_test.sh" "$test_build/tests/salary_table_test.exe" "$template_filter"
     say "wrote build/windows/screenshot-windows.png; all Windows checks passed"
 }
