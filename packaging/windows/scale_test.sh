@@ -34,9 +34,9 @@ for screen in "${screens[@]}"; do
     start_xvfb "$work/display$row" "$size" || fail "Xvfb did not start"
     wine_dpi "$dpi"
     percent=$((dpi * 100 / 96))
-    for spec in "$@"; do
-        program="${spec%%=*}" filter="*"
-        [ "$spec" = "$program" ] || filter="${spec#*=}"
+    for test in "$@"; do
+        program="${test%%=*}" filter="*"
+        [ "$test" = "$program" ] || filter="${test#*=}"
         name="$(basename "$program" .exe)"
         log="$work/$name-$row.log"
         wine "$program" --gtest_filter="$filter" 2>&1 | tr -d '\r' >"$log" ||

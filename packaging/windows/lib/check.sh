@@ -19,7 +19,7 @@ scale_tests() {
 }
 # The template tests, again in a Wine folder whose TEMP has a Korean name
 # that code page 1252 cannot hold, from a current folder that takes no file.
-template_filter='*Template*'
+template_filter='Template*.*:*/Template*.*'
 # The tests that open the file dialogs, again on Wine's own windows; the
 # Wine folder must have no QtProject key afterwards.
 dialog_filter='*FileDialog*'
@@ -70,7 +70,7 @@ check() {
     local name="$1"
     shift
     say "$name"
-    "$@" 2>&1 | sed 's/^/windows:   /'
+    "$@" 2>&1 | sed -u 's/^/windows:   /'
 }
 
 run_checks() {
