@@ -5,12 +5,15 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -84,6 +87,11 @@ constexpr const char* UPDATE_EMPLOYEE =
 constexpr const char* DELETE_EMPLOYEE = "DELETE FROM employee WHERE id = :id";
 constexpr const char* SELECT_COLUMN_NAMES = "SELECT name FROM pragma_table_info(:table)";
 
+constexpr const char* INTEGRITY_CHECK = "PRAGMA integrity_check(10)";  // at most 10 findings
+constexpr const char* SELECT_PAGES =
+    "SELECT freelist_count, page_count FROM pragma_freelist_count(), pragma_page_count()";
+constexpr const char* CORRUPT_ERROR = "SQLITE_CORRUPT";
+
 constexpr const char* SELECT_HAS_ROWS = "SELECT EXISTS (SELECT 1 FROM salary) AS has_rows";
 constexpr const char* SELECT_SALARY = "SELECT salary FROM salary WHERE job = :job AND step = :step";
 constexpr const char* SELECT_JOB_SALARIES = "SELECT step, salary FROM salary WHERE job = :job";
@@ -104,10 +112,106 @@ constexpr const char* SELECT_EMPLOYEES_RAISING =
     "WHERE raise_month = :month OR typeof(raise_month) <> 'integer' "
     "ORDER BY name, id";
 
-// Runs one piece of store work and turns the wrapper's exceptions into
-// StoreError; this is the store's only translation of SQLite failures.
+// How SQLite lays out the salary table, from its file format for pages of
+// PAGE_BYTES: what a row takes on a b-tree page and in overflow pages.
+constexpr std::uint64_t PAGE_BYTES = 4096;
+constexpr std::uint64_t LEAF_HEADER_BYTES = 8;
+constexpr std::uint64_t INTERIOR_HEADER_BYTES = 12;
+constexpr std::uint64_t CELL_POINTER_BYTES = 2;
+constexpr std::uint64_t CHILD_POINTER_BYTES = 4;
+constexpr std::uint64_t OVERFLOW_LINK_BYTES = 4;
+constexpr std::uint64_t MAX_VARINT_BYTES = 9;
+constexpr std::uint64_t MAX_INTEGER_BYTES = 8;
+// The most of a cell's payload that stays on a table page or an index page,
+// and what stays there at least when the rest goes to overflow pages.
+constexpr std::uint64_t TABLE_MAX_LOCAL = PAGE_BYTES - 35;
+constexpr std::uint64_t INDEX_MAX_LOCAL = (PAGE_BYTES - 12) * 64 / 255 - 23;
+constexpr std::uint64_t MIN_LOCAL = (PAGE_BYTES - 12) * 32 / 255 - 23;
+// Rows come in rowid order, so the table's leaves fill up whole; the index
+// pages, split among neighbours as keys come in order, were found at least
+// 84 % full over names of 1 to 4,300 bytes: counted as three quarters full.
+constexpr std::uint64_t INDEX_FILL_NUMERATOR = 3;
+constexpr std::uint64_t INDEX_FILL_DENOMINATOR = 4;
+
+constexpr std::uint64_t varint_bytes(std::uint64_t value) {
+    std::uint64_t bytes = 1;
+    for (; value >= 0x80 && bytes < MAX_VARINT_BYTES; value >>= 7) {
+        ++bytes;
+    }
+    return bytes;
+}
+
+// A row of the salary table (job, step, salary) and an entry of its index
+// (job, step, rowid) are records of the same size: a header of the record's
+// length and the three column types, the name, two integers.
+constexpr std::uint64_t record_bytes(std::uint64_t name_bytes) {
+    const std::uint64_t header = 1 + varint_bytes(2 * name_bytes + 13) + 2;
+    return header + name_bytes + 2 * MAX_INTEGER_BYTES;
+}
+
+struct CellSpace {
+    std::uint64_t on_page;         // with its pointer in the page's cell array
+    std::uint64_t overflow_pages;  // the rest of a payload too long for the page
+};
+
+// SQLite keeps a payload of up to max_local bytes on the page; of a longer
+// one, the part that makes the rest fill whole overflow pages if that fits,
+// else MIN_LOCAL bytes.
+constexpr CellSpace cell_space(std::uint64_t payload, std::uint64_t max_local,
+                               std::uint64_t prefix) {
+    if (payload <= max_local) {
+        return {prefix + payload + CELL_POINTER_BYTES, 0};
+    }
+    const std::uint64_t overflow_room = PAGE_BYTES - OVERFLOW_LINK_BYTES;
+    const std::uint64_t fitted = MIN_LOCAL + (payload - MIN_LOCAL) % overflow_room;
+    const std::uint64_t local = fitted <= max_local ? fitted : MIN_LOCAL;
+    return {prefix + local + OVERFLOW_LINK_BYTES + CELL_POINTER_BYTES,
+            (payload - local + overflow_room - 1) / overflow_room};
+}
+
+// The table's leaves hold the rows; above them, one small cell per leaf
+// (child page and rowid) in interior pages, and so on up.
+double table_bytes(std::uint64_t record, std::uint64_t values) {
+    const CellSpace row =
+        cell_space(record, TABLE_MAX_LOCAL, varint_bytes(record) + MAX_VARINT_BYTES);
+    const std::uint64_t rows_per_leaf =
+        std::max<std::uint64_t>(1, (PAGE_BYTES - LEAF_HEADER_BYTES) / row.on_page);
+    const std::uint64_t interior_cell = CHILD_POINTER_BYTES + MAX_VARINT_BYTES + CELL_POINTER_BYTES;
+    const std::uint64_t cells_per_interior = (PAGE_BYTES - INTERIOR_HEADER_BYTES) / interior_cell;
+    const double leaves = double(values) / double(rows_per_leaf);
+    const double interior = leaves / double(cells_per_interior - 1);
+    return (leaves + interior + double(values) * double(row.overflow_pages)) * double(PAGE_BYTES);
+}
+
+// Each index entry lies once, on a leaf or, with a child pointer, on an
+// interior page: all are counted as interior cells.
+double index_bytes(std::uint64_t record, std::uint64_t values) {
+    const CellSpace entry =
+        cell_space(record, INDEX_MAX_LOCAL, CHILD_POINTER_BYTES + varint_bytes(record));
+    const std::uint64_t entries_per_page =
+        std::max<std::uint64_t>(1, (PAGE_BYTES - INTERIOR_HEADER_BYTES) / entry.on_page *
+                                       INDEX_FILL_NUMERATOR / INDEX_FILL_DENOMINATOR);
+    const double pages =
+        double(values) / double(entries_per_page) + double(values) * double(entry.overflow_pages);
+    return pages * double(PAGE_BYTES);
+}
+
+// The system's error number behind a failure of the connection, where
+// SQLite keeps one (input/output and open failures); else 0.
+int system_error_of(SQLite::Database* connection, int extended_code) {
+    const int primary = extended_code & 0xff;
+    if (!connection || (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN)) {
+        return 0;
+    }
+    return sqlite3_system_errno(connection->getHandle());
+}
+
+// Runs one piece of store work on the connection (none while it is being
+// opened) and turns the wrapper's exceptions into StoreError; this is the
+// store's only translation of SQLite failures. The message adds what the
+// extended result code and the system's error number tell of the cause.
 template <typename Work>
-decltype(auto) guarded(Work&& work, std::string_view context = {}) {
+decltype(auto) guarded(SQLite::Database* connection, Work&& work, std::string_view context = {}) {
     try {
         return work();
     } catch (const SQLite::Exception& e) {
@@ -115,7 +219,60 @@ decltype(auto) guarded(Work&& work, std::string_view context = {}) {
         if (!context.empty()) {
             message = std::string(context) + ": " + message;
         }
+        const int extended = e.getExtendedErrorCode();
+        const std::string cause =
+            sqlite_failure_cause(extended, system_error_of(connection, extended));
+        if (!cause.empty()) {
+            message += " (" + cause + ")";
+        }
         throw StoreError(sqlite_error_name(e.getErrorCode()), message);
+    }
+}
+
+// A write beyond the process's file-size limit (setrlimit, ulimit -f) would
+// end the program with SIGXFSZ. Ignored, the write fails with EFBIG instead,
+// which SQLite reports as a failed write that changed nothing, as on a full
+// disk. Process-wide; set before the store writes anything.
+void fail_writes_beyond_file_size_limit() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+// SQLite's integrity check reads every page: the b-trees, the free pages,
+// each record against its columns' constraints, and each index against its
+// table (the row that a look-up finds by job and step is the one a listing
+// reads). Damage that reads would meet by chance, or never, fails the
+// opening instead, before anything is written.
+void check_integrity(SQLite::Database& db, const std::string& context) {
+    SQLite::Statement check(db, INTEGRITY_CHECK);
+    std::string findings;
+    while (check.executeStep()) {
+        const std::string finding = check.getColumn("integrity_check").getString();
+        if (finding == "ok") {
+            return;
+        }
+        findings += (findings.empty() ? "" : "; ") + finding;
+    }
+    throw StoreError(CORRUPT_ERROR, context + ": the store is damaged: " + findings);
+}
+
+// A replacement that left most of the file free (a large table replaced by
+// a small one) gives the space back: VACUUM rewrites the store without its
+// free pages, in a transaction of its own, as safe from a cut-off as any
+// change. The replacement has committed before, so nothing of this fails it:
+// when the space cannot be given back now (another program reading the
+// store, no room for the rewritten copy), the table is stored all the same,
+// and the next replacement tries again.
+void give_back_free_space(SQLite::Database& db) {
+    try {
+        SQLite::Statement pages(db, SELECT_PAGES);
+        if (pages.executeStep() && 2 * pages.getColumn("freelist_count").getInt64() >
+                                       pages.getColumn("page_count").getInt64()) {
+            pages.reset();
+            db.tryExec("VACUUM");
+        }
+    } catch (const SQLite::Exception&) {
     }
 }
 
@@ -125,7 +282,7 @@ decltype(auto) guarded(Work&& work, std::string_view context = {}) {
 // operation wait (up to the busy timeout) before it changes anything.
 template <typename Change>
 void write_transaction(SQLite::Database& db, Change&& change) {
-    guarded([&] {
+    guarded(&db, [&] {
         SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
         change(db);
         transaction.commit();
@@ -320,6 +477,11 @@ QString seeded_default_path() {
 
 }  // namespace
 
+std::uint64_t stored_salary_bytes(std::uint64_t job_name_bytes, std::uint64_t values) {
+    const std::uint64_t record = record_bytes(job_name_bytes);
+    return std::uint64_t(std::ceil(table_bytes(record, values) + index_bytes(record, values)));
+}
+
 QString default_db_path() {
     return QDir(app_base_dir()).filePath(DB_FILE_NAME);
 }
@@ -346,19 +508,28 @@ void ensure_db_seeded(const QString& path, const std::optional<QString>& seed_pa
     if (existing.exists() || existing.isSymLink() || !seed_path) {
         return;
     }
+    fail_writes_beyond_file_size_limit();
     copy_seed(*seed_path, path);
 }
 
 Database::Database() : Database(seeded_default_path()) {}
 
 Database::Database(const QString& path) : path_(path) {
+    fail_writes_beyond_file_size_limit();
     const std::string context = "store " + utf8(path);
     guarded(
+        nullptr,
         [&] { db_ = std::make_unique<SQLite::Database>(utf8(path), OPEN_FLAGS, BUSY_TIMEOUT_MS); },
         context);
     // SQLite reads the file only at the first statement: a file that is no
-    // database fails here, in _init_tables, before anything is written.
-    guarded([&] { _init_tables(); }, context);
+    // database fails here, in the check, before anything is written.
+    guarded(
+        db_.get(),
+        [&] {
+            check_integrity(*db_, context);
+            _init_tables();
+        },
+        context);
 }
 
 Database::~Database() {
@@ -380,7 +551,7 @@ SQLite::Database& Database::_connection() {
 // holds until the rollback. A read transaction has nothing to commit.
 Database::ReadTransaction::ReadTransaction(Database& store) : store_(store) {
     SQLite::Database& db = store_._connection();
-    guarded([&] { db.exec("BEGIN"); });
+    guarded(&db, [&] { db.exec("BEGIN"); });
 }
 
 Database::ReadTransaction::~ReadTransaction() {
@@ -406,6 +577,7 @@ void Database::_init_tables() {
 
 void Database::save_salary_table(const SalaryData& data) {
     write_transaction(_connection(), [&](SQLite::Database& db) { write_salary_rows(db, data); });
+    give_back_free_space(_connection());
 }
 
 void Database::replace_salary_table(const SalaryData& data, const QString& filename) {
@@ -413,11 +585,12 @@ void Database::replace_salary_table(const SalaryData& data, const QString& filen
         write_salary_rows(db, data);
         write_salary_file(db, filename);
     });
+    give_back_free_space(_connection());
 }
 
 bool Database::has_table() {
     SQLite::Database& db = _connection();
-    return guarded([&] {
+    return guarded(&db, [&] {
         SQLite::Statement query(db, SELECT_HAS_ROWS);
         query.executeStep();
         return query.getColumn("has_rows").getInt64() != 0;
@@ -427,7 +600,7 @@ bool Database::has_table() {
 std::optional<std::int64_t> Database::get_salary(const QString& job, const WholeNumber& step) {
     SQLite::Database& db = _connection();
     const std::int64_t stored_step = stored_integer(step, "step");
-    return guarded([&]() -> std::optional<std::int64_t> {
+    return guarded(&db, [&]() -> std::optional<std::int64_t> {
         SQLite::Statement query(db, SELECT_SALARY);
         query.bind(":job", utf8(job));
         query.bind(":step", stored_step);
@@ -444,7 +617,7 @@ std::optional<std::int64_t> Database::max_step(const QString& job) {
 
 JobSalaries Database::job_salaries(const QString& job) {
     SQLite::Database& db = _connection();
-    return guarded([&] {
+    return guarded(&db, [&] {
         SQLite::Statement query(db, SELECT_JOB_SALARIES);
         query.bind(":job", utf8(job));
         const int step = query.getColumnIndex("step");
@@ -465,7 +638,7 @@ void Database::set_salary_file(const QString& filename) {
 
 std::optional<QString> Database::get_salary_file() {
     SQLite::Database& db = _connection();
-    return guarded([&]() -> std::optional<QString> {
+    return guarded(&db, [&]() -> std::optional<QString> {
         SQLite::Statement query(db, SELECT_SALARY_FILE);
         if (!query.executeStep() || query.getColumn("filename").isNull()) {
             return std::nullopt;
@@ -501,7 +674,7 @@ void Database::delete_employee(std::int64_t id) {
 
 std::vector<EmployeeRecord> Database::list_employees() {
     SQLite::Database& db = _connection();
-    return guarded([&] {
+    return guarded(&db, [&] {
         SQLite::Statement query(db, SELECT_EMPLOYEES);
         return employee_rows(query);
     });
@@ -513,7 +686,7 @@ std::vector<EmployeeRecord> Database::list_employees_raising_in(const WholeNumbe
     if (!stored_month) {
         return {};  // no stored month can equal it
     }
-    return guarded([&] {
+    return guarded(&db, [&] {
         SQLite::Statement query(db, SELECT_EMPLOYEES_RAISING);
         query.bind(":month", *stored_month);
         return employee_rows(query);

@@ -1,7 +1,9 @@
 // The store: one SQLite file with the salary table, the name of its workbook
 // and the employees. Every failure is a StoreError; nothing is caught here.
 // Among them: a read that meets NULL, text, a real number or a blob in an
-// integer column (left there by another program).
+// integer column (left there by another program), and a write beyond the
+// process's file-size limit, which fails as on a full disk (seeding and
+// opening a store ignore SIGXFSZ for the whole process).
 #pragma once
 
 #include <QString>
@@ -35,6 +37,16 @@ void ensure_db_seeded(const QString& path);
 // copy is never found at path.
 void ensure_db_seeded(const QString& path, const std::optional<QString>& seed_path);
 
+// The bytes SQLite writes for `values` rows of one job in the salary table,
+// its job name `job_name_bytes` long in UTF-8: each row in the table's
+// b-tree and again, with the name and the step, in the b-tree of its primary
+// key, the pages they fill and the overflow pages of long names. Counted
+// from SQLite's file format for pages of 4,096 bytes (SQLite's default, that
+// of the stores this program makes), every integer at its widest: an upper
+// bound, but for the last, partly filled page of each level of the two
+// b-trees. Adds up over the jobs of a table.
+std::uint64_t stored_salary_bytes(std::uint64_t job_name_bytes, std::uint64_t values);
+
 // One job's rows of the salary table, read together (Database::job_salaries).
 class JobSalaries {
 public:
@@ -54,7 +66,9 @@ class Database {
 public:
     // Opens default_db_path(), seeding it first on the first run.
     Database();
-    // Opens (or creates) the store at path; no seeding.
+    // Opens (or creates) the store at path; no seeding. The whole file is
+    // checked first: a damaged store throws StoreError (SQLITE_CORRUPT)
+    // before anything is written.
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;
@@ -81,6 +95,8 @@ public:
     };
     [[nodiscard]] ReadTransaction read_transaction();
 
+    // Both replacements give the file's space back (VACUUM) when they leave
+    // most of it free; the replacement stands even when that fails.
     void save_salary_table(const SalaryData& data);
     // save_salary_table and set_salary_file in one transaction: an upload
     // never leaves the new table under the old workbook's name.

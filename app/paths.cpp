@@ -1,5 +1,6 @@
 #include "app/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -72,6 +73,60 @@ QString executable_dir() {
 
 std::string library_path(const QString& path) {
 #if defined(_WIN32)
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+#if defined(_WIN32)
+namespace {
+
+// The text in the ANSI code page, or nothing when a character does not fit.
+std::optional<std::string> in_ansi_code_page(const std::wstring& text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    // UTF-8 takes neither flag nor the question whether a character was lost.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL lost = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, flags, text.c_str(), int(text.size()), nullptr, 0,
+                                         nullptr, utf8 ? nullptr : &lost);
+    if (size <= 0 || lost) {
+        return std::nullopt;
+    }
+    std::string converted(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, flags, text.c_str(), int(text.size()), converted.data(), size,
+                        nullptr, nullptr);
+    return converted;
+}
+
+}  // namespace
+#endif
+
+std::string ansi_path(const QString& path) {
+#if defined(_WIN32)
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    if (const std::optional<std::string> converted = in_ansi_code_page(name)) {
+        return *converted;
+    }
+    std::wstring short_name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            GetShortPathNameW(name.c_str(), short_name.data(), DWORD(short_name.size()));
+        if (size == 0) {
+            break;
+        }
+        if (size < short_name.size()) {
+            short_name.resize(size);
+            if (const std::optional<std::string> converted = in_ansi_code_page(short_name)) {
+                return *converted;
+            }
+            break;
+        }
+        short_name.resize(size);  // too small: size is the length needed
+    }
     return path.toStdString();
 #else
     return QFile::encodeName(path).toStdString();

@@ -31,4 +31,11 @@ QString executable_dir();
 // ANSI code page, so that a Korean name fails on a Western Windows.
 std::string library_path(const QString& path);
 
+// The path of an existing file or folder as calls of the system's ANSI code
+// page take it (libxlsxwriter's temporary folder goes to stat and open):
+// the path in that code page where it fits, else the system's short (8.3)
+// form where that fits, else UTF-8, which a program running in the UTF-8
+// code page takes. Elsewhere, the file-system encoding.
+std::string ansi_path(const QString& path);
+
 }  // namespace hobong

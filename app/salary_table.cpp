@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cell_values.h"
+#include "app/db.h"
 #include "app/text.h"
 
 namespace hobong {
@@ -38,9 +39,9 @@ const QString JOB_NAME_UNSTORABLE = QStringLiteral(
 // cells kept, a job name's length, and the bytes the store would write.
 constexpr std::size_t MAX_TABLE_VALUES = 1'000'000;
 constexpr qsizetype MAX_JOB_NAME_LENGTH = 1'000;  // characters
-constexpr std::uint64_t MAX_TABLE_BYTES = std::uint64_t{64} << 20;
-// What the store writes for one value besides its job name: step and salary.
-constexpr std::uint64_t STORED_BYTES_PER_VALUE = 16;
+// Counted as SQLite writes the table (stored_salary_bytes): with the other
+// tables, the store stays below some 140 MB.
+constexpr std::uint64_t MAX_TABLE_BYTES = std::uint64_t{128} << 20;
 
 [[noreturn]] void fail_too_large(const QString& why, const std::string& detail) {
     throw ReadError(TABLE_TOO_LARGE + why, detail);
@@ -210,7 +211,7 @@ public:
         for (const auto& [name, columns] : columns_by_job) {
             std::vector<SalaryCell> entries = entries_of(columns);
             const auto name_bytes = static_cast<std::uint64_t>(name.toUtf8().size());
-            stored_bytes += entries.size() * (name_bytes + STORED_BYTES_PER_VALUE);
+            stored_bytes += stored_salary_bytes(name_bytes, entries.size());
             if (stored_bytes > MAX_TABLE_BYTES) {
                 fail_too_large(TABLE_TOO_MANY_BYTES, "the table would take more than " +
                                                          std::to_string(MAX_TABLE_BYTES) +

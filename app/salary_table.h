@@ -31,8 +31,9 @@ inline constexpr int MAX_STEP = 31;
 // each step label ("3호봉").
 inline const QString STEP_WORD = QStringLiteral("호봉");
 
-// Writes the empty template to path, replacing any file there. Throws
-// WorkbookError.
+// Writes the empty template to path, replacing any file there only once the
+// workbook is complete: on failure a file at path is as it was and no other
+// file remains. Throws WorkbookError, its message naming the cause.
 void make_template(const QString& path);
 
 // Job names in column order (duplicates kept) and the salaries read. Throws

@@ -1,8 +1,12 @@
 #include <xlsxwriter.h>
 
+#include <QFileInfo>
+#include <cerrno>
 #include <memory>
 #include <string>
+#include <system_error>
 
+#include "app/file_save.h"
 #include "app/paths.h"
 #include "app/salary_table.h"
 
@@ -17,16 +21,45 @@ constexpr double PIXELS_PER_CHARACTER = 7;
 constexpr double STEP_COLUMN_WIDTH = 12;
 constexpr double JOB_COLUMN_WIDTH = 16;
 
-const QString TEMPLATE_NOT_SAVED = QStringLiteral(
-    "파일을 저장할 수 없습니다. 폴더에 쓸 수 있는지, 다른 프로그램에서 파일을 열고 있지 "
-    "않은지 확인해 주세요.");
+// The clerk's description of a failed save, by its cause.
+QString save_failure_message(SaveCause cause) {
+    const QString not_saved = QStringLiteral("파일을 저장할 수 없습니다. ");
+    switch (cause) {
+        case SaveCause::MissingFolder:
+            return not_saved + QStringLiteral("저장할 폴더가 없습니다. 다른 폴더를 골라 주세요.");
+        case SaveCause::TargetIsFolder:
+            return not_saved +
+                   QStringLiteral("같은 이름의 폴더가 있습니다. 다른 파일 이름을 골라 주세요.");
+        case SaveCause::ReadOnlyTarget:
+            return not_saved + QStringLiteral(
+                                   "같은 이름의 파일이 읽기 전용입니다. 읽기 전용을 "
+                                   "풀거나 다른 파일 이름을 골라 주세요.");
+        case SaveCause::FolderNotWritable:
+            return not_saved +
+                   QStringLiteral("이 폴더에는 파일을 쓸 수 없습니다. 다른 폴더를 골라 주세요.");
+        case SaveCause::NoSpace:
+            return not_saved + QStringLiteral(
+                                   "디스크에 빈 공간이 부족합니다. 필요 없는 파일을 "
+                                   "지워 공간을 만들거나 다른 곳을 골라 주세요.");
+        case SaveCause::FileInUse:
+            return not_saved + QStringLiteral(
+                                   "다른 프로그램에서 이 파일을 열고 있습니다. 그 "
+                                   "프로그램에서 파일을 닫은 뒤 다시 시도해 주세요.");
+        case SaveCause::Unknown:
+            break;
+    }
+    return not_saved + QStringLiteral(
+                           "폴더에 쓸 수 있는지, 다른 프로그램에서 파일을 열고 있지 "
+                           "않은지 확인해 주세요.");
+}
 
-// A workbook that is not closed is freed without writing anything, so a
-// failure before workbook_close leaves no file behind.
+// A workbook that is not closed is freed without writing anything.
 using WorkbookHandle = std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)>;
 
-[[noreturn]] void fail_to_save(const std::string& detail) {
-    throw WorkbookError(TEMPLATE_NOT_SAVED, detail);
+// A failure of libxlsxwriter, by the system error it left (errno), if any.
+[[noreturn]] void fail_to_save(const std::string& detail, int error = 0) {
+    throw SaveError(error != 0 ? cause_of({error, std::generic_category()}) : SaveCause::Unknown,
+                    detail);
 }
 
 void check(lxw_error error, const std::string& call) {
@@ -60,21 +93,43 @@ void fill_template(lxw_worksheet* sheet) {
     }
 }
 
-}  // namespace
-
-void make_template(const QString& path) {
-    const std::string file_name = library_path(path);
-    WorkbookHandle workbook(workbook_new(file_name.c_str()), &lxw_workbook_free);
+// Writes the template to file_name; libxlsxwriter keeps its own temporary
+// files in folder, which is known to take files, rather than in the system's
+// temporary folder, which may be missing or unusable. It opens the file by
+// its UTF-8 name but its temporary folder through the ANSI calls.
+void write_workbook(const QString& file_name, const QString& folder) {
+    const std::string name = library_path(file_name);
+    std::string temporary_folder = ansi_path(folder);
+    lxw_workbook_options options{};
+    options.tmpdir = temporary_folder.data();
+    WorkbookHandle workbook(workbook_new_opt(name.c_str(), &options), &lxw_workbook_free);
     if (!workbook) {
-        fail_to_save("workbook_new(" + file_name + ") failed");
+        fail_to_save("workbook_new_opt(" + name + ") failed");
     }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), SHEET_NAME.toUtf8().constData());
     if (!sheet) {
         fail_to_save("workbook_add_worksheet failed");
     }
     fill_template(sheet);
-    // workbook_close writes the file and frees the workbook, whatever it returns.
-    check(workbook_close(workbook.release()), "workbook_close(" + file_name + ")");
+    // workbook_close writes the file and frees the workbook, whatever it
+    // returns; errno then tells why the writing failed.
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook.release());
+    if (closed != LXW_NO_ERROR) {
+        fail_to_save("workbook_close(" + name + "): " + lxw_strerror(closed), errno);
+    }
+}
+
+}  // namespace
+
+void make_template(const QString& path) {
+    try {
+        save_replacing(path, [&path](const QString& scratch) {
+            write_workbook(scratch, QFileInfo(path).absolutePath());
+        });
+    } catch (const SaveError& error) {
+        throw WorkbookError(save_failure_message(error.cause()), error.what());
+    }
 }
 
 }  // namespace hobong

@@ -13,6 +13,12 @@ namespace hobong {
 // SQLITECPP_ERROR.
 std::string sqlite_error_name(int result_code);
 
+// What a failure's extended result code and the system's error number (as
+// sqlite3_system_errno gives it; 0 for none) tell beyond SQLite's message,
+// such as "SQLITE_READONLY_DBMOVED: the store file was deleted, renamed or
+// replaced while open"; empty when they tell nothing more.
+std::string sqlite_failure_cause(int extended_code, int system_error);
+
 // The error name of a seed store that could not be copied into place, which
 // is no SQLite error.
 inline constexpr const char* SEED_COPY_ERROR = "SEED_COPY";

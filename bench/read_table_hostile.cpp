@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/salary_table.h"
+#include "tests/support/hash_collisions.h"
 #include "tests/support/xlsx_builder.h"
 
 namespace hobong::bench {
@@ -91,6 +92,85 @@ void write_long_headings(const QString& path) {
     test::write_one_sheet(path, {"", test::worksheet_xml(step_table(headings))});
 }
 
+// The parts of a workbook holding the small table in its one sheet.
+std::vector<test::ZipPart> small_workbook_parts() {
+    return test::workbook_parts({{{"Sheet1", test::worksheet_xml(small_table())}}});
+}
+
+std::string& workbook_relationships(std::vector<test::ZipPart>& parts) {
+    return test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+}
+
+// Points the sheet's relationship at another target.
+void retarget_sheet(std::vector<test::ZipPart>& parts, const std::string& target) {
+    std::string& relationships = workbook_relationships(parts);
+    const std::string sheet_target = "worksheets/sheet1.xml";
+    relationships.replace(relationships.find(sheet_target), sheet_target.size(), target);
+}
+
+// The small table, and 131,072 relationships to pictures whose ids share one
+// std::hash value.
+void write_colliding_relationship_ids(const QString& path) {
+    auto parts = small_workbook_parts();
+    std::string pictures;
+    for (const std::string& id : test::std_hash_colliding_keys(131'072)) {
+        pictures += "<Relationship Id=\"" + id +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/image\" Target=\"media/image1.png\"/>";
+    }
+    std::string& relationships = workbook_relationships(parts);
+    relationships.insert(relationships.rfind("</Relationships>"), pictures);
+    test::write_zip(path, parts);
+}
+
+// The small table's sheet under a name of 65,000 bytes, listed 2,300,000
+// times by the workbook.
+void write_sheet_listed_over_and_over(const QString& path) {
+    const std::string folder(65'000, 'f');
+    auto parts = small_workbook_parts();
+    test::part_named(parts, "xl/worksheets/sheet1.xml").name = "xl/" + folder + "/sheet1.xml";
+    retarget_sheet(parts, folder + "/sheet1.xml");
+    test::ZipPart& workbook = test::part_named(parts, "xl/workbook.xml");
+    const std::string& xml = workbook.content;
+    const std::size_t sheets = xml.find("<sheet ");
+    const std::size_t after_sheets = xml.find("</sheets>");
+    test::ZipPart listed = test::generated_part(
+        xml.substr(0, sheets), 2'300'000,
+        [](std::uint64_t) { return "<sheet name=\"S\" r:id=\"rId1\"/>"; },
+        xml.substr(after_sheets));
+    listed.name = workbook.name;
+    workbook = listed;
+    test::write_zip(path, parts);
+}
+
+// The small table among empty entries whose names collide in libzip's table
+// of names, `entries` in all.
+void write_colliding_entry_names(const QString& path, std::size_t entries) {
+    auto parts = small_workbook_parts();
+    for (const std::string& name : test::libzip_colliding_names(entries - parts.size())) {
+        test::ZipPart entry{"xl/media/" + name, ""};
+        entry.stored = true;
+        parts.push_back(std::move(entry));
+    }
+    test::write_zip(path, parts);
+}
+
+// The sheet's relationship points at the workbook's relationships part.
+void write_sheet_that_is_relationships(const QString& path) {
+    auto parts = small_workbook_parts();
+    retarget_sheet(parts, "_rels/workbook.xml.rels");
+    test::write_zip(path, parts);
+}
+
+// A number heading of 401 digits, beyond the range of a double, over one salary.
+void write_heading_of_401_digits(const QString& path) {
+    const std::string rows =
+        test::row_xml(1, test::text_cell("A1", "호봉") +
+                             test::number_cell("B1", "1" + std::string(400, '0'))) +
+        test::row_xml(2, test::text_cell("A2", "1호봉") + test::number_cell("B2", "2000000"));
+    test::write_one_sheet(path, {"", test::worksheet_xml(rows)});
+}
+
 }  // namespace
 
 const std::vector<HostileWorkbook>& hostile_workbooks() {
@@ -108,6 +188,17 @@ const std::vector<HostileWorkbook>& hostile_workbooks() {
         {"cells_8500_rows", "16,383 headings x 8,500 step rows (139 M values)",
          [](const QString& p) { write_full_width_rows(p, 8'500); }},
         {"long_headings", "16 headings of 1 MiB x 31 steps", write_long_headings},
+        {"rel_ids_131k", "131,072 relationship ids of one std::hash value",
+         write_colliding_relationship_ids},
+        {"sheet_x_2_3m", "one sheet of a 65,000-byte part name listed 2,300,000 times",
+         write_sheet_listed_over_and_over},
+        {"zip_names_10k", "10,000 entries (the bound), their names of one libzip hash value",
+         [](const QString& p) { write_colliding_entry_names(p, 10'000); }},
+        {"zip_names_56k", "56,000 entries, their names of one libzip hash value",
+         [](const QString& p) { write_colliding_entry_names(p, 56'000); }},
+        {"sheet_is_rels", "the sheet's relationship points at the relationships part",
+         write_sheet_that_is_relationships},
+        {"heading_401_dig", "a number heading of 401 digits", write_heading_of_401_digits},
     };
     return all;
 }

@@ -1,5 +1,6 @@
 # Benchmarks of the store and the window: the two queries over growing
-# stores, the upload of a large workbook, and the program's start-up.
+# stores, the upload of a large workbook, the store's check when it opens and
+# the space it gives back, and the program's start-up.
 
 # A store filled through Database (bench_store) and, for the window, the
 # window over such a store with the tests' scripted dialogs and a Google
@@ -19,6 +20,14 @@ target_link_libraries(bench_query
 add_executable(bench_upload upload_bench.cpp)
 target_link_libraries(bench_upload
     PRIVATE hobong_bench_support hobong_bench_table_workbook hobong_warnings)
+
+add_executable(bench_store_space store_space_bench.cpp)
+target_link_libraries(bench_store_space
+    PRIVATE hobong_bench_store benchmark::benchmark_main hobong_warnings)
+
+# Single bits flipped in a store: which damage the check at opening finds.
+add_executable(bench_store_damage store_damage.cpp)
+target_link_libraries(bench_store_damage PRIVATE hobong_bench_store hobong_warnings)
 
 add_executable(make_bench_store make_bench_store.cpp)
 target_link_libraries(make_bench_store PRIVATE hobong_bench_store hobong_warnings)

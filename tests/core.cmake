@@ -3,6 +3,7 @@ hobong_test(calc_test SOURCES calc_test.cpp)
 hobong_test(text_test SOURCES text_test.cpp)
 hobong_test(db_schema_test SOURCES db_schema_test.cpp)
 hobong_test(db_ops_test SOURCES db_ops_test.cpp)
+hobong_test(db_space_test SOURCES db_space_test.cpp)
 hobong_test(db_seed_test SOURCES db_seed_test.cpp)
 target_compile_definitions(db_seed_test PRIVATE
     HOBONG_MAKE_SEED="$<TARGET_FILE:make_seed>"

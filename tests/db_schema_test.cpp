@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "app/db.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/named_row.h"
+#include "tests/support/robustness_fixtures.h"
 #include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -161,6 +164,61 @@ TEST(UnusableStoreFile, FileThatIsNoDatabaseFailsAndStaysAsItWas) {
     EXPECT_EQ(read_bytes(path), csv);
     EXPECT_EQ(files_in(dir.path()), QStringList{"pay_data.db"});  // no journal left either
 }
+
+// Damage to a page that every read passes over: only a check of the whole
+// store finds it. Where in the store, and which bits flip.
+struct DamageCase : test::NamedRow {
+    const char* btree;
+    std::function<qsizetype(const QByteArray& page)> offset_in_page;
+    char mask;
+};
+
+class DamagedStore : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedStore, FailsToOpenAndStaysAsItWas) {
+    TempDir dir;
+    const QString path = dir.file("pay_data.db");
+    {
+        Database db(path);
+        db.add_employee({QStringLiteral("김하나"), QStringLiteral("관장"), 3, 2019, 3, 2});
+        db.add_employee({QStringLiteral("Lee Dul"), QStringLiteral("기능직"), 9, 2021, 1, 7});
+        db.save_salary_table({{{QStringLiteral("관장"), 1}, 3'000'000},
+                              {{QStringLiteral("관장"), 2}, 3'100'000},
+                              {{QStringLiteral("기능직"), 1}, 2'000'000}});
+    }
+    const test::StorePage page = test::root_page(path, GetParam().btree);
+    const qsizetype offset = GetParam().offset_in_page(page.bytes);
+    ASSERT_GE(offset, 0);
+    test::flip_bits(path, page.file_offset + offset, GetParam().mask);
+    ASSERT_NO_THROW(test::describe_store(path)) << "the damage shows in plain reads";
+    const QByteArray damaged = read_bytes(path);
+    try {
+        Database db(path);
+        FAIL() << "opened a damaged store";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.name(), "SQLITE_CORRUPT");
+        EXPECT_THAT(e.what(), HasSubstr("pay_data.db"));
+        EXPECT_THAT(e.what(), HasSubstr("damaged"));
+    }
+    EXPECT_EQ(read_bytes(path), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore,
+                         testing::Values(
+                             // The page header's count of fragmented free bytes, which reads
+                             // never use.
+                             DamageCase{"employee_free_bytes", "employee",
+                                        [](const QByteArray&) { return 7; }, 0x03},
+                             // One bit of a job name in the primary-key index only: the table
+                             // still reads, while a look-up by job and step would miss the row.
+                             DamageCase{"index_job_name", "sqlite_autoindex_salary_1",
+                                        [](const QByteArray& page) {
+                                            const qsizetype name =
+                                                page.indexOf(QStringLiteral("관장").toUtf8());
+                                            return name < 0 ? name : name + 5;
+                                        },
+                                        0x01}),
+                         test::row_name);
 
 TEST(UnusableStoreFile, FolderThatIsAFileFails) {
     TempDir dir;

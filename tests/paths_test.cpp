@@ -2,6 +2,8 @@
 // seed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,6 +41,17 @@ TEST(DevelopmentRun, SeedingCopiesNothing) {
 
 TEST(DevelopmentRun, ExecutableDirIsTheTestsOwnFolder) {
     EXPECT_EQ(canonical(executable_dir()), canonical(QStringLiteral(HOBONG_TEST_BINARY_DIR)));
+}
+
+// As libxlsxwriter checks its temporary folder: stat in the ANSI code page
+// (on Windows with code page 1252 a Korean name fits only in its short form).
+TEST(AnsiPath, NamesAKoreanFolderForTheAnsiCalls) {
+    test::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("급여 자료"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    struct stat info {};
+    ASSERT_EQ(stat(ansi_path(folder).c_str(), &info), 0) << ansi_path(folder);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/db.h"
 #include "app/salary_table.h"
+#include "tests/support/child_text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/named_row.h"
 #include "tests/support/qt_printers.h"
@@ -20,7 +21,6 @@
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -239,6 +239,8 @@ TEST_P(ReadTableRows, GiveTheTable) {
     EXPECT_EQ(data, GetParam().data);
 }
 
+// 1 and 999 nines: some 10 to the 1000th, a job name of the longest length.
+const std::string THOUSAND_DIGITS = "1" + std::string(999, '9');
 const QString FACE = QString::fromUcs4(U"\U0001F600");
 const QString FACE_2 = QString::fromUcs4(U"\U0001F601");
 
@@ -258,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     number_cell("C2", "20")),
                  {"12345678901234567890", "-9007199254740993"},
                  {{{"12345678901234567890", 1}, 10}, {{"-9007199254740993", 1}, 20}}},
+        // A job name of as many digits as the bound allows, far beyond a
+        // double; the same digits as a salary are skipped.
+        RowsCase{"HeadingOfWholeDigitsBeyondTheRangeOfADoubleKeepsThem",
+                 row_xml(1, number_cell("B1", THOUSAND_DIGITS) + text_cell("C1", "관장")) +
+                     row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10") +
+                                    number_cell("C2", THOUSAND_DIGITS)),
+                 {QString::fromStdString(THOUSAND_DIGITS), HEAD},
+                 {{{QString::fromStdString(THOUSAND_DIGITS), 1}, 10}}},
         RowsCase{"HeadingKeepsALeadingByteOrderMark",
                  row_xml(1, text_cell("B1", "\uFEFF관장") + text_cell("C1", "관장")) +
                      row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10") +
@@ -319,6 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{CHIEF, 1}, std::numeric_limits<std::int64_t>::min()}}}),
     test::row_name);
 
+TEST_F(ReadTableTest, HeadingOfWholeDigitsBeyondTheJobNameBoundIsRefused) {
+    write_rows(row_xml(1, number_cell("B1", THOUSAND_DIGITS + "0")) +
+               row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10")));
+    EXPECT_EQ(failure(), QStringLiteral("표가 너무 커서 읽을 수 없습니다. 직종 이름(머리글)은 "
+                                        "1000자까지 읽을 수 있습니다. B열 머리글을 줄여 주세요."));
+}
+
 TEST_F(ReadTableTest, HeadingWithHalfASurrogatePairFailsAsUnstorable) {
     // Apart, both would reach the store as U+FFFD and clash there.
     write_rows(
@@ -376,6 +393,25 @@ TEST_F(ReadTableTest, FailsWithoutAnyWorksheet) {
     workbook.erase(data_sheet, workbook.find("/>", data_sheet) + 2 - data_sheet);
     test::replace_zip_parts(path(), {{"xl/workbook.xml", workbook}});
     EXPECT_EQ(failure(), NO_WORKSHEET);
+}
+
+// A relationship that names another part of the package as the sheet.
+TEST_F(ReadTableTest, SheetThatIsAnotherPartIsDamagedNotAHeadingProblem) {
+    const char* const targets[] = {"_rels/workbook.xml.rels", "workbook.xml", "sharedStrings.xml",
+                                   "/xl/_rels/workbook.xml.rels"};
+    for (const char* target : targets) {
+        test::WorkbookFixture fixture(
+            {{"Sheet1", test::worksheet_xml(
+                            row_xml(1, text_cell("B1", "관장")) +
+                            row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10")))}});
+        fixture.shared_strings = test::shared_strings_xml({"<t>관장</t>"});
+        auto parts = test::workbook_parts(fixture);
+        std::string& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+        const std::string sheet_target = "worksheets/sheet1.xml";
+        relationships.replace(relationships.find(sheet_target), sheet_target.size(), target);
+        test::write_zip(path(), parts);
+        EXPECT_EQ(failure(), QStringLiteral("파일이 손상되어 읽을 수 없습니다.")) << target;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -540,14 +576,16 @@ TEST_F(ReadTableTest, JobNameOfAThousandCharactersIsReadAndOneMoreIsRefused) {
                                                     "있습니다. B열 머리글을 줄여 주세요."));
 }
 
-// Each value of a job named with 1000 bytes takes 1016 in the store: 66,052
-// of them fit in 64 MiB.
+// Each value of a job named with 1000 bytes takes some 6,150 bytes as
+// SQLite writes it (its row, on a page with two others, and its index
+// entry, whose name goes on to an overflow page of its own): 21,827 of them
+// fit in 128 MiB, 237 under each of 92 such jobs.
 TEST_F(ReadTableTest, TableUpToWhatTheStoreMayTakeIsReadAndBeyondIsRefused) {
-    write_grid(path(), 92, 718, 1000);  // 66,056 values
+    write_grid(path(), 92, 238, 1000);  // 21,896 values
     EXPECT_EQ(failure(),
               TOO_LARGE + QStringLiteral("직종 이름을 줄이거나 기본급 값의 수를 줄여 주세요."));
-    write_grid(path(), 92, 717, 1000);  // 65,964 values
-    EXPECT_EQ(read_table(path()).second.size(), 65'964u);
+    write_grid(path(), 92, 237, 1000);  // 21,804 values
+    EXPECT_EQ(read_table(path()).second.size(), 21'804u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -565,10 +603,7 @@ TEST_F(ReadTableTest, LackOfMemoryFailsWithItsOwnMessage) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any bound would allow";
 #else
     write_grid(path(), 1000, 500, 4);  // half a million values: some 50 MB of table
-    int pipe_ends[2];
-    ASSERT_EQ(pipe(pipe_ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    const std::string message = test::text_from_child([this] {
         // 16 MiB beyond what the process holds now.
         long pages = 0;
         FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -579,26 +614,13 @@ TEST_F(ReadTableTest, LackOfMemoryFailsWithItsOwnMessage) {
         const rlim_t bound = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (16 << 20);
         const rlimit limit{bound, bound};
         setrlimit(RLIMIT_AS, &limit);
-        std::string message;
         try {
             read_table(path());
         } catch (const ReadError& error) {
-            message = error.what();
+            return std::string(error.what());
         }
-        const ssize_t written = ::write(pipe_ends[1], message.data(), message.size());
-        _exit(written == static_cast<ssize_t>(message.size()) ? 0 : 3);
-    }
-    ::close(pipe_ends[1]);
-    std::string message;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-        message.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return std::string();
+    });
     EXPECT_EQ(message,
               "메모리가 부족하여 파일을 읽지 못했습니다. 다른 프로그램을 닫고 다시 "
               "시도해 주세요.");

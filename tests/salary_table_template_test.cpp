@@ -1,4 +1,5 @@
-// The template workbook: its stored parts, reading it back, and write failures.
+// The template workbook: its stored parts and reading it back (its write
+// failures: template_save_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include "app/salary_table.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/named_row.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
@@ -162,34 +162,6 @@ TEST(Template, ReplacesAnExistingFile) {
     make_template(path);
     EXPECT_EQ(xlsx::Workbook(path).sheets().size(), 1u);
 }
-
-struct UnwritableCase : test::NamedRow {
-    const char* relative_path;  // inside the test's folder; "" is the folder itself
-};
-
-class TemplateUnwritable : public testing::TestWithParam<UnwritableCase> {};
-
-TEST_P(TemplateUnwritable, FailsWithAReadableDescription) {
-    TempDir dir;
-    test::write_bytes(dir.file(QStringLiteral("plain.txt")), {});
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const QString relative = QString::fromUtf8(GetParam().relative_path);
-    const QString path = relative.isEmpty() ? dir.path() : dir.file(relative);
-    try {
-        make_template(path);
-        FAIL() << "the template was written to " << path.toStdString();
-    } catch (const WorkbookError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("저장할 수 없습니다"))) << error.what();
-        EXPECT_NE(error.detail().find("workbook_close"), std::string::npos) << error.detail();
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, TemplateUnwritable,
-                         testing::Values(UnwritableCase{"MissingFolder", "없는 폴더/양식.xlsx"},
-                                         UnwritableCase{"PathIsAFolder", ""},
-                                         UnwritableCase{"FolderIsAFile", "plain.txt/양식.xlsx"}),
-                         test::row_name);
 
 }  // namespace
 }  // namespace hobong

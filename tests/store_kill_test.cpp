@@ -1,5 +1,6 @@
 // A process killed while it replaces a large salary table leaves a sound
-// store holding either the old table or the new one, whole.
+// store holding either the old table or the new one, whole; also when the
+// new one is small and the replacement gives the file's space back.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 
 #include "app/db.h"
 #include "tests/store_worker_process.h"
+#include "tests/support/named_row.h"
 #include "tests/support/robustness_fixtures.h"
 #include "tests/support/store_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -45,19 +47,31 @@ long long slowest_save_ms(StoreWorker& worker) {
     return saves.empty() ? 0 : *std::max_element(saves.begin(), saves.end());
 }
 
+// The helper's arguments: churn tables 0 and 1 in turns, table 1 of `steps`.
+QStringList churn_arguments(const QString& path, int steps) {
+    return {QStringLiteral("churn"), path, QString::number(steps)};
+}
+
 // How long one replacement takes on this machine now: the slowest of a
 // helper's first few.
-long long measure_save_ms(const QString& path) {
-    StoreWorker worker({QStringLiteral("churn"), path});
+long long measure_save_ms(const QStringList& churn) {
+    StoreWorker worker(churn);
     EXPECT_TRUE(worker.wait_for_line(QStringLiteral("saved"), HANG_GUARD_MS, CALIBRATION_SAVES))
         << worker.errors().toStdString();
     return slowest_save_ms(worker);
 }
 
-TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
+struct ChurnCase : NamedRow {
+    int steps_of_table_1;
+};
+
+class StoreKill : public testing::TestWithParam<ChurnCase> {};
+
+TEST_P(StoreKill, KilledReplacementLeavesOneWholeTable) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("pay_data.db"));
-    const SalaryData tables[2] = {churn_table(0), churn_table(1)};
+    const SalaryData tables[2] = {churn_table(0), churn_table(1, GetParam().steps_of_table_1)};
+    const QStringList churn = churn_arguments(path, GetParam().steps_of_table_1);
     std::vector<EmployeeRecord> staff;
     {
         Database db(path);
@@ -69,7 +83,7 @@ TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
     // A machine that slows down while the test runs stretches the span: it
     // follows the slowest replacement seen so far, and a kill that came
     // before any replacement finished shows that one takes at least as long.
-    long long save_ms = measure_save_ms(path);
+    long long save_ms = measure_save_ms(churn);
     ASSERT_GT(save_ms, 0) << "no replacement was timed";
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -81,7 +95,7 @@ TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
     for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill << ", seed " << seed);
         std::uniform_int_distribution<long long> kill_delay_ms(0, SAVES_SPANNED * save_ms);
-        StoreWorker worker({QStringLiteral("churn"), path});
+        StoreWorker worker(churn);
         ASSERT_TRUE(worker.wait_for_line(QStringLiteral("ready"), HANG_GUARD_MS))
             << worker.errors().toStdString();
         QElapsedTimer since_ready;
@@ -113,6 +127,13 @@ TEST(StoreKill, KilledReplacementLeavesOneWholeTable) {
     EXPECT_GT(saves_seen, 0);
     EXPECT_GT(mid_save, KILLS / 2);
 }
+
+// Table 1 of a few steps leaves most of the file free after it: each of its
+// replacements is followed by the file rewritten smaller.
+INSTANTIATE_TEST_SUITE_P(Tables, StoreKill,
+                         testing::Values(ChurnCase{"same_size", CHURN_STEPS},
+                                         ChurnCase{"shrinking", 31}),
+                         row_name);
 
 }  // namespace
 }  // namespace hobong::test

@@ -16,6 +16,6 @@ target_compile_definitions(hobong_store_worker_process
     PRIVATE HOBONG_STORE_WORKER="$<TARGET_FILE:hobong_store_worker>")
 add_dependencies(hobong_store_worker_process hobong_store_worker)
 
-foreach(test store_kill_test store_two_process_test seed_interrupt_test)
+foreach(test store_kill_test store_two_process_test seed_interrupt_test store_file_size_test)
     hobong_test(${test} SOURCES ${test}.cpp LIBS hobong_store_worker_process)
 endforeach()

@@ -2,11 +2,14 @@
 // the salary table without end, holds a write lock, or copies a seed, and
 // reports each stage as one line on standard output ("WORD" or "WORD VALUE").
 //
-//   hobong_store_worker churn PATH              saves churn tables 1, 0, 1, ... until killed;
+//   hobong_store_worker churn PATH [STEPS]      saves churn tables 1, 0, 1, ... until killed,
+//                                               table 1 of STEPS steps (5,000 by default);
 //                                               "saving" before each save, "saved MS" after
 //   hobong_store_worker lock PATH MILLISECONDS  holds a write transaction until its standard
 //                                               input closes (at most MILLISECONDS), commits
 //   hobong_store_worker seed PATH SEED [BYTES]  ensure_db_seeded, files limited to BYTES
+//   hobong_store_worker save PATH BYTES         saves churn table 1, files limited to BYTES;
+//                                               "saving" before, "saved" after
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -14,7 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -43,13 +45,15 @@ QString path_argument(const std::string& text) {
 }
 
 // Replaces the salary table again and again, alternating the two churn
-// tables, so that a kill at any moment can fall inside a replacement. Each
+// tables, so that a kill at any moment can fall inside a replacement (and,
+// when table 1 is the smaller, inside the space given back after it). Each
 // save reports how long it took, so the test can time its kills to this
 // machine.
 int churn(const Arguments& args) {
     hobong::Database db(path_argument(args.at(0)));
+    const int steps = args.size() > 1 ? std::stoi(args.at(1)) : hobong::test::CHURN_STEPS;
     const hobong::SalaryData tables[] = {hobong::test::churn_table(0),
-                                         hobong::test::churn_table(1)};
+                                         hobong::test::churn_table(1, steps)};
     report("ready");
     for (int variant = 1;; variant = 1 - variant) {
         report("saving");
@@ -100,15 +104,14 @@ int hold_lock(const Arguments& args) {
     return 0;
 }
 
-// Files this process writes can grow to at most `bytes`; a write beyond
-// fails as on a full disk (the signal that would end the process is ignored).
+// Files this process writes can grow to at most `bytes`. A write beyond
+// sends SIGXFSZ, which ends the process unless the store has it ignored.
 void limit_file_size(const std::string& bytes) {
     const rlim_t limit = std::stoull(bytes);
     const rlimit file_size{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &file_size) != 0) {
         throw std::runtime_error("setrlimit failed");
     }
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int seed(const Arguments& args) {
@@ -121,6 +124,15 @@ int seed(const Arguments& args) {
     return 0;
 }
 
+int save(const Arguments& args) {
+    limit_file_size(args.at(1));
+    hobong::Database db(path_argument(args.at(0)));
+    report("saving");
+    db.save_salary_table(hobong::test::churn_table(1));
+    report("saved");
+    return 0;
+}
+
 struct Mode {
     std::size_t argument_count;
     std::function<int(const Arguments&)> run;
@@ -130,6 +142,7 @@ const std::map<std::string, Mode> MODES = {
     {"churn", {1, churn}},
     {"lock", {2, hold_lock}},
     {"seed", {2, seed}},
+    {"save", {2, save}},
 };
 
 }  // namespace
@@ -138,7 +151,7 @@ int main(int argc, char** argv) {
     const Arguments args(argv + std::min(argc, 2), argv + argc);
     const auto mode = argc > 1 ? MODES.find(argv[1]) : MODES.end();
     if (mode == MODES.end() || args.size() < mode->second.argument_count) {
-        std::fprintf(stderr, "usage: hobong_store_worker churn|lock|seed PATH ...\n");
+        std::fprintf(stderr, "usage: hobong_store_worker churn|lock|seed|save PATH ...\n");
         return EXIT_USAGE;
     }
     try {

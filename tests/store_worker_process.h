@@ -31,6 +31,8 @@ public:
 
     bool running() const { return process_.state() != QProcess::NotRunning; }
     int exit_code() const { return process_.exitCode(); }
+    // Whether it ended by a signal rather than by returning from main.
+    bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
     // How many times the helper has reported this word so far.
     int count_lines(const QString& word);
     // The values of the lines with this word so far, in order.

@@ -11,6 +11,9 @@ hobong_test(ui_window_test WIDGETS
     SOURCES ui_app_test.cpp ui_salary_table_test.cpp ui_query_test.cpp ui_employee_test.cpp
     LIBS hobong_ui Qt6::Test)
 
+# The file dialogs as the program opens them, cancelled: no settings left.
+hobong_test(ui_dialogs_test WIDGETS SOURCES ui_dialogs_test.cpp LIBS hobong_ui)
+
 if(WIN32)
     message(STATUS "Not built on Windows: the tests of the packaged program in an X display")
     return()

@@ -13,6 +13,7 @@
 #include "app/xlsx/reader.h"
 #include "tests/support/cerr_capture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/shown_path.h"
 #include "tests/support/store_fixtures.h"
 #include "tests/support/widgets.h"
 #include "tests/support/xlsx_writer.h"
@@ -22,7 +23,6 @@ namespace {
 
 using test::DialogCall;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 const QString kFilter = QStringLiteral("엑셀 파일 (*.xlsx)");
 const DialogCall kOpen{QStringLiteral("open"), QStringLiteral("급여테이블 엑셀 선택"), kFilter};
@@ -69,7 +69,7 @@ TEST_F(SalaryTableTabTest, DownloadSavesTheTemplateWhereTheUserChose) {
               (std::vector<DialogCall>{
                   {QStringLiteral("save"), QStringLiteral("빈 양식 저장 위치 선택"), kFilter},
                   {QStringLiteral("info"), QStringLiteral("완료"),
-                   QStringLiteral("빈 양식을 저장했습니다.\n") + path +
+                   QStringLiteral("빈 양식을 저장했습니다.\n") + test::shown_path(path) +
                        QStringLiteral("\n\n기본급을 채운 뒤 [엑셀 업로드]로 저장하세요.")}}));
     const xlsx::Workbook workbook(path);
     ASSERT_EQ(workbook.sheets().size(), 1u);
@@ -80,10 +80,10 @@ TEST_F(SalaryTableTabTest, DownloadThatCannotWriteShowsTheCause) {
     open_window();
     download(dir.file(QStringLiteral("no such folder/양식.xlsx")));
     ASSERT_EQ(dialogs.calls.size(), 2u);
-    EXPECT_EQ(dialogs.calls[1].kind, QStringLiteral("error"));
-    EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("오류"));
-    EXPECT_THAT(dialogs.calls[1].text.toStdString(), StartsWith("양식을 만들지 못했습니다.\n"));
-    EXPECT_GT(dialogs.calls[1].text.size(), QStringLiteral("양식을 만들지 못했습니다.\n").size());
+    EXPECT_EQ(dialogs.calls[1],
+              (DialogCall{QStringLiteral("error"), QStringLiteral("오류"),
+                          QStringLiteral("양식을 만들지 못했습니다.\n파일을 저장할 수 없습니다. "
+                                         "저장할 폴더가 없습니다. 다른 폴더를 골라 주세요.")}));
 }
 
 TEST_F(SalaryTableTabTest, CancellingEitherDialogDoesNothing) {

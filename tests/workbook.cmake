@@ -4,3 +4,5 @@ hobong_test(salary_table_test
             salary_table_read_test.cpp)
 target_compile_definitions(salary_table_test PRIVATE
     HOBONG_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+# Saving the template whole or not at all, and what each failure says.
+hobong_test(template_save_test SOURCES template_save_test.cpp)

@@ -11,9 +11,15 @@
 #endif
 
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <string_view>
 
+#include "app/xlsx/workbook_part.h"
+#include "app/xlsx/zip_directory.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/hash_collisions.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xlsx_builder.h"
 
@@ -232,6 +238,135 @@ TEST_F(FaultsTest, DamagedSizeFieldIsDamagedNotMissing) {
     const ReadError error = error_of([&] { read_first_sheet(path()); });
     EXPECT_EQ(error.message(), CORRUPT);
     EXPECT_FALSE(error.detail().empty());
+}
+
+// A workbook padded with empty entries up to `entries` in all.
+std::vector<test::ZipPart> workbook_of_entries(std::uint64_t entries) {
+    auto parts =
+        test::workbook_parts({{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    while (parts.size() < entries) {
+        test::ZipPart padding{"xl/media/image" + std::to_string(parts.size()) + ".png", ""};
+        padding.stored = true;
+        parts.push_back(std::move(padding));
+    }
+    return parts;
+}
+
+TEST_F(FaultsTest, ArchiveOfFarMoreEntriesThanAWorkbookHasIsRefusedBeforeItsDirectoryIsRead) {
+    test::write_zip(path(), workbook_of_entries(MAX_ARCHIVE_ENTRIES));
+    EXPECT_NO_THROW(read_first_sheet(path()));
+    test::write_zip(path(), workbook_of_entries(MAX_ARCHIVE_ENTRIES + 1));
+    const ReadError error = error_of([&] { Workbook{path()}; });
+    EXPECT_EQ(error.message(), TOO_LARGE);
+    EXPECT_NE(error.detail().find("entries"), std::string::npos) << error.detail();
+}
+
+// The workbook's one sheet listed `entries` times, its part under a name of
+// 64,000 bytes.
+std::vector<test::ZipPart> one_sheet_listed(std::size_t entries) {
+    const std::string folder(64'000, 'f');
+    auto parts =
+        test::workbook_parts({{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    test::part_named(parts, "xl/worksheets/sheet1.xml").name = "xl/" + folder + "/sheet1.xml";
+    std::string& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+    const std::string target = "worksheets/sheet1.xml";
+    relationships.replace(relationships.find(target), target.size(), folder + "/sheet1.xml");
+    std::string& workbook = test::part_named(parts, "xl/workbook.xml").content;
+    const std::size_t start = workbook.find("<sheet ");
+    const std::size_t length = workbook.find("/>", start) + 2 - start;
+    std::string listed;
+    for (std::size_t i = 0; i < entries; ++i) {
+        listed.append(workbook, start, length);
+    }
+    workbook.replace(start, length, listed);
+    return parts;
+}
+
+TEST_F(FaultsTest, SheetListedOverAndOverIsKeptOnceAndBounded) {
+    test::write_zip(path(), one_sheet_listed(MAX_SHEETS));
+    {
+        const Workbook workbook(path());
+        ASSERT_EQ(workbook.sheets().size(), MAX_SHEETS);
+        std::size_t cells = 0;
+        workbook.read_cells(MAX_SHEETS - 1, [&](auto, auto, const CellValue&) { ++cells; });
+        EXPECT_EQ(cells, 1u);
+    }
+    EXPECT_LT(peak_memory_mib(), 512);  // a copy of the part name per entry takes 640 MB
+    test::write_zip(path(), one_sheet_listed(MAX_SHEETS + 1));
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), TOO_LARGE);
+}
+
+// A one-sheet workbook whose relationships also name a picture by each id.
+std::vector<test::ZipPart> workbook_with_relationships(const std::vector<std::string>& ids) {
+    auto parts =
+        test::workbook_parts({{{"Sheet1", worksheet_xml(row_xml(1, number_cell("A1", "1")))}}});
+    std::string pictures;
+    for (const std::string& id : ids) {
+        pictures += "<Relationship Id=\"" + id +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/image\" Target=\"media/image1.png\"/>";
+    }
+    std::string& relationships = test::part_named(parts, "xl/_rels/workbook.xml.rels").content;
+    relationships.insert(relationships.rfind("</Relationships>"), pictures);
+    return parts;
+}
+
+TEST_F(FaultsTest, RelationshipIdsChosenToCollideInAHashCostNoMoreThanOthers) {
+    constexpr std::size_t IDS = 32'768;
+    const std::vector<std::string> colliding = test::std_hash_colliding_keys(IDS);
+    const std::size_t hash = std::hash<std::string_view>{}(colliding.front());
+    if (!std::all_of(colliding.begin(), colliding.end(), [&](const std::string& id) {
+            return std::hash<std::string_view>{}(id) == hash;
+        })) {
+        GTEST_SKIP() << "this standard library hashes byte strings otherwise";
+    }
+    // The same characters with the halves swapped: ids of ordinary hashes.
+    std::vector<std::string> ordinary;
+    for (const std::string& id : colliding) {
+        ordinary.push_back(id.substr(16) + id.substr(0, 16));
+    }
+    const auto seconds_to_open = [&](const std::vector<std::string>& ids) {
+        test::write_zip(path(), workbook_with_relationships(ids));
+        double fastest = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const Workbook workbook(path());
+            fastest = std::min(
+                fastest,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
+    };
+    const double ordinary_seconds = seconds_to_open(ordinary);
+    const double colliding_seconds = seconds_to_open(colliding);
+    EXPECT_LT(colliding_seconds, 3 * ordinary_seconds)
+        << colliding_seconds << " s against " << ordinary_seconds << " s";
+}
+
+// Little-endian bytes of value, `size` of them.
+QByteArray little_endian(std::uint64_t value, int size) {
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i, value >>= 8) {
+        bytes += static_cast<char>(value & 0xFF);
+    }
+    return bytes;
+}
+
+TEST_F(FaultsTest, Zip64EndRecordAnnouncingBillionsOfEntriesIsTooLarge) {
+    // The ZIP64 end record, its locator and the classic end record, which
+    // leaves the count to the ZIP64 record: no directory follows.
+    const std::uint64_t entries = std::uint64_t{1} << 32;
+    const QByteArray zip64_end = "PK\x06\x06" + little_endian(44, 8) + little_endian(45, 2) +
+                                 little_endian(45, 2) + little_endian(0, 8) +
+                                 little_endian(entries, 8) + little_endian(entries, 8) +
+                                 little_endian(0, 8) + little_endian(0, 8);
+    const QByteArray locator =
+        "PK\x06\x07" + little_endian(0, 4) + little_endian(0, 8) + little_endian(1, 4);
+    const QByteArray end = "PK\x05\x06" + little_endian(0, 4) + little_endian(0xFFFF, 2) +
+                           little_endian(0xFFFF, 2) + little_endian(0xFFFFFFFF, 4) +
+                           little_endian(0xFFFFFFFF, 4) + little_endian(0, 2);
+    write_bytes(zip64_end + locator + end);
+    EXPECT_EQ(error_of([&] { Workbook{path()}; }).message(), TOO_LARGE);
 }
 
 TEST_F(FaultsTest, PasswordProtectedEntryIsNamedAsSuch) {

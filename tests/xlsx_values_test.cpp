@@ -147,6 +147,10 @@ TEST(DecodeText, DecodesEscapesAndLeavesOtherUnderscoresAlone) {
         {"_x00_", "_x00_"},
         {"_x00G1_", "_x00G1_"},
         {"_x0041", "_x0041"},
+        {"_x+041_", "_x+041_"},
+        {"_x-041_", "_x-041_"},
+        {"_x0x41_", "_x0x41_"},
+        {"_x０041_", QStringLiteral("_x０041_")},  // a fullwidth zero
         {"snake_case_x", "snake_case_x"},
         {"한글_x0020_", QStringLiteral("한글 ")},
     };
@@ -164,6 +168,13 @@ TEST(ResolveTarget, ResolvesRelativeAndAbsoluteTargets) {
         {"xl/workbook.xml", "./worksheets/../styles.xml", "xl/styles.xml"},
         {"xl/workbook.xml", "worksheets\\sheet1.xml", "xl/worksheets/sheet1.xml"},
         {"xl/workbook.xml", "../../../etc/passwd", "etc/passwd"},
+        {"xl/workbook.xml", "/../xl/./styles.xml", "xl/styles.xml"},
+        {"xl/workbook.xml", "worksheets//sheet1.xml/", "xl/worksheets/sheet1.xml"},
+        {"xl/workbook.xml", "\\\\server\\sheet1.xml", "server/sheet1.xml"},
+        {"xl/workbook.xml", "C:/sheet1.xml", "xl/C:/sheet1.xml"},
+        {"xl/workbook.xml", "시트/표.xml", "xl/시트/표.xml"},
+        {"xl/workbook.xml", "..", ""},
+        {"", "", ""},
     };
     for (const auto& [source, target, expected] : cases) {
         EXPECT_EQ(resolve_target(source, target), expected) << source << " + " << target;

@@ -1,6 +1,7 @@
 #include "app/ui/salary_table_tab.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ void SalaryTableTab::download_template() {
     app.dialogs.info(QStringLiteral("완료"),
                      QStringLiteral("빈 양식을 저장했습니다.\n%1\n\n기본급을 채운 뒤 [엑셀 "
                                     "업로드]로 저장하세요.")
-                         .arg(*path));
+                         .arg(QDir::toNativeSeparators(*path)));
 }
 
 void SalaryTableTab::upload() {

@@ -1,5 +1,6 @@
 #include "app/ui/startup_failure.h"
 
+#include <QDir>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,17 @@ struct Advice {
 };
 
 const std::vector<Advice> ADVICE = {
+    // The clerk's employees may be in the file: moving it away would make
+    // the next start a first one (the sample data of a packaged program), so
+    // the advice keeps it where it is, or beside a backup copy put in place.
     {{"SQLITE_NOTADB", "SQLITE_CORRUPT", "SQLITE_FORMAT", "SQLITE_SCHEMA", "SQLITE_MISMATCH",
       "SQLITE_ERROR"},
-     QStringLiteral("이 파일은 이 프로그램의 데이터 파일이 아니거나 손상되었습니다. 파일을 지우지 "
-                    "말고 다른 폴더로 옮겨 두면, 다음에 시작할 때 새 데이터 파일이 만들어집니다.")},
+     QStringLiteral("이 파일은 이 프로그램의 데이터 파일이 아니거나 손상되었습니다. 직원과 "
+                    "급여테이블 자료가 들어 있을 수 있으니 파일을 지우지 마세요. 백업해 둔 사본이 "
+                    "있으면 이 파일의 이름을 바꾸어 같은 폴더에 보관하고, 사본을 위의 이름으로 "
+                    "복사해 넣은 뒤 다시 시작하세요. 사본이 없으면 파일을 그대로 두고 전산 "
+                    "담당자에게 알려 주세요. 파일을 옮기거나 지우고 시작하면 처음 상태의 새 데이터 "
+                    "파일이 만들어집니다.")},
     // A seed that could not be copied: the first start could not put the
     // starting data in place.
     {{"SQLITE_CANTOPEN", "SQLITE_READONLY", "SQLITE_PERM", "SQLITE_AUTH", SEED_COPY_ERROR},
@@ -61,7 +69,8 @@ QString advice_for_current_exception() {
 QString startup_failure_text(const std::optional<QString>& data_file) {
     QString text = QStringLiteral("프로그램을 시작하지 못했습니다.\n");
     if (data_file) {
-        text += QStringLiteral("데이터 파일: ") + *data_file + QLatin1Char('\n');
+        text += QStringLiteral("데이터 파일: ") + QDir::toNativeSeparators(*data_file) +
+                QLatin1Char('\n');
     }
     return text + QLatin1Char('\n') + advice_for_current_exception();
 }

@@ -1,5 +1,9 @@
 #include "app/xlsx/escapes.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+
 #include "app/text.h"
 
 namespace hobong::xlsx {
@@ -7,20 +11,7 @@ namespace hobong::xlsx {
 namespace {
 
 constexpr qsizetype ESCAPE_LENGTH = 7;  // _xHHHH_
-
-int hex_value(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') {
-        return u - '0';
-    }
-    if (u >= 'a' && u <= 'f') {
-        return u - 'a' + 10;
-    }
-    if (u >= 'A' && u <= 'F') {
-        return u - 'A' + 10;
-    }
-    return -1;
-}
+constexpr std::size_t HEX_DIGITS = 4;
 
 // The code unit of an escape starting at position, or -1 when none starts there.
 int escape_at(const QString& text, qsizetype position) {
@@ -28,15 +19,16 @@ int escape_at(const QString& text, qsizetype position) {
         text[position + ESCAPE_LENGTH - 1] != u'_') {
         return -1;
     }
-    int unit = 0;
-    for (qsizetype i = position + 2; i < position + ESCAPE_LENGTH - 1; ++i) {
-        const int digit = hex_value(text[i]);
-        if (digit < 0) {
-            return -1;
-        }
-        unit = unit * 16 + digit;
+    std::array<char, HEX_DIGITS> digits{};
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const char16_t unit = text[position + 2 + static_cast<qsizetype>(i)].unicode();
+        digits[i] = unit < 0x80 ? static_cast<char>(unit) : '?';
     }
-    return unit;
+    // Unsigned: from_chars takes no sign, and no 0x before the digits.
+    std::uint16_t unit = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), unit, 16);
+    return error == std::errc() && end == digits.data() + digits.size() ? unit : -1;
 }
 
 }  // namespace

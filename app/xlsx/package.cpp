@@ -11,6 +11,7 @@
 
 #include "app/paths.h"
 #include "app/xlsx/errors.h"
+#include "app/xlsx/zip_directory.h"
 
 namespace hobong::xlsx {
 
@@ -20,7 +21,8 @@ constexpr std::array<unsigned char, 8> COMPOUND_FILE_MAGIC = {0xD0, 0xCF, 0x11, 
                                                               0xA1, 0xB1, 0x1A, 0xE1};
 
 // Looks at the file before libzip does, to tell a missing, unreadable,
-// encrypted or merely damaged file from one that is no archive at all.
+// encrypted or merely damaged file from one that is no archive at all, and to
+// refuse an archive whose directory alone would take long to open.
 void check_file_start(const QString& path) {
     const std::string shown = path.toStdString();
     if (!QFileInfo::exists(path)) {
@@ -37,6 +39,10 @@ void check_file_start(const QString& path) {
     if (start.size() == static_cast<qsizetype>(COMPOUND_FILE_MAGIC.size()) &&
         std::memcmp(start.constData(), COMPOUND_FILE_MAGIC.data(), start.size()) == 0) {
         fail(Fault::CompoundFile, shown + ": an OLE compound file, not a ZIP package");
+    }
+    if (const std::uint64_t entries = announced_entries(file); entries > MAX_ARCHIVE_ENTRIES) {
+        fail(Fault::TooLarge, shown + ": the archive announces " + std::to_string(entries) +
+                                  " entries, more than " + std::to_string(MAX_ARCHIVE_ENTRIES));
     }
 }
 

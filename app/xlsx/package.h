@@ -4,10 +4,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "app/xlsx/errors.h"
 #include "app/xlsx/xml.h"
@@ -35,7 +35,8 @@ private:
     };
     std::unique_ptr<zip, Discard> archive_;
     PartLimits limits_;
-    std::unordered_map<std::string, std::uint64_t> index_by_name_;
+    // Ordered, so that no choice of entry names makes a lookup slow.
+    std::map<std::string, std::uint64_t, std::less<>> index_by_name_;
 };
 
 // A part name in the form used for lookups: forward slashes, no leading

@@ -1,8 +1,8 @@
 #include "app/xlsx/reader.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "app/xlsx/errors.h"
@@ -42,50 +42,66 @@ std::string workbook_part_name(const Package& package) {
     if (!main) {
         fail(Fault::NotWorkbook, "the package names no main document");
     }
-    if (!package.contains(main->target)) {
-        fail(Fault::NotWorkbook, main->target + ": the main document is missing");
+    std::string part = resolve_target("", main->target);
+    if (!package.contains(part)) {
+        fail(Fault::NotWorkbook, part + ": the main document is missing");
     }
-    return main->target;
+    return part;
 }
 
 }  // namespace
 
 struct Workbook::Impl {
     Package package;
+    std::string workbook_part;
+    std::vector<Relationship> relationships;  // of the workbook part
     std::vector<SheetInfo> sheets;
-    std::vector<std::string> sheet_parts;  // beside sheets
+    // Beside sheets: the index of each sheet's relationship. Sheets refer to
+    // their parts, so a workbook that lists one part many times holds its
+    // name once.
+    std::vector<std::size_t> sheet_relationships;
     bool date1904 = false;
     std::vector<QString> shared_strings;
     std::vector<FormatClass> cell_formats;
 
-    Impl(const QString& path, const PartLimits& limits) : package(path, limits) {
-        const std::string workbook_part = workbook_part_name(package);
+    Impl(const QString& path, const PartLimits& limits)
+        : package(path, limits), workbook_part(workbook_part_name(package)) {
         const WorkbookPart workbook = read_workbook_part(package, workbook_part);
         date1904 = workbook.date1904;
-        const auto relationships = read_relationships(package, workbook_part);
-        add_sheets(workbook, relationships);
+        relationships = read_relationships(package, workbook_part);
+        add_sheets(workbook);
         if (const auto* strings = find_by_type(relationships, RelationshipType::SharedStrings)) {
-            shared_strings = read_shared_strings(package, strings->target);
+            shared_strings = read_shared_strings(package, part_of(*strings));
         }
         if (const auto* styles = find_by_type(relationships, RelationshipType::Styles)) {
-            cell_formats = read_cell_formats(package, styles->target);
+            cell_formats = read_cell_formats(package, part_of(*styles));
         }
     }
 
-    void add_sheets(const WorkbookPart& workbook, const std::vector<Relationship>& relationships) {
-        // By id, so that a workbook of many sheets is not matched in quadratic time.
-        std::unordered_map<std::string_view, const Relationship*> by_id;
-        for (const auto& relationship : relationships) {
-            by_id.try_emplace(relationship.id, &relationship);
+    std::string part_of(const Relationship& relationship) const {
+        return resolve_target(workbook_part, relationship.target);
+    }
+
+    void add_sheets(const WorkbookPart& workbook) {
+        // By id, so that a workbook of many sheets is not matched in quadratic
+        // time; ordered, so that no choice of ids makes a lookup slow.
+        std::map<std::string_view, std::size_t> by_id;
+        for (std::size_t i = 0; i < relationships.size(); ++i) {
+            by_id.try_emplace(relationships[i].id, i);
         }
+        std::vector<bool> part_found(relationships.size());
         for (const auto& entry : workbook.sheets) {
             const auto found = by_id.find(entry.relationship_id);
-            if (found == by_id.end() || !package.contains(found->second->target)) {
+            if (found != by_id.end() && !part_found[found->second]) {
+                part_found[found->second] = package.contains(part_of(relationships[found->second]));
+            }
+            if (found == by_id.end() || !part_found[found->second]) {
                 fail(Fault::Corrupt,
                      "the part of sheet \"" + entry.name.toStdString() + "\" is missing");
             }
-            sheets.push_back({entry.name, sheet_kind(found->second->type), entry.hidden});
-            sheet_parts.push_back(found->second->target);
+            sheets.push_back(
+                {entry.name, sheet_kind(relationships[found->second].type), entry.hidden});
+            sheet_relationships.push_back(found->second);
         }
     }
 };
@@ -108,7 +124,8 @@ SheetExtent Workbook::read_cells(std::size_t index, const CellSink& sink) const 
         fail(Fault::NotWorksheet, "sheet " + std::to_string(index) + " is not a worksheet");
     }
     const CellContext context{impl_->shared_strings, impl_->cell_formats, impl_->date1904};
-    return read_sheet_cells(impl_->package, impl_->sheet_parts[index], context, sink);
+    const Relationship& sheet = impl_->relationships[impl_->sheet_relationships[index]];
+    return read_sheet_cells(impl_->package, impl_->part_of(sheet), context, sink);
 }
 
 }  // namespace hobong::xlsx

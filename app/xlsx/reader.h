@@ -49,7 +49,8 @@ struct CellValue {
     double number = 0;           // Number
     bool integral_text = false;  // Number: stored as digits, without a point or an exponent
     // Text; the code of an Error (such as #N/A); a Number stored as more
-    // digits than a double holds exactly: those digits, without leading zeros.
+    // digits than a double holds exactly: those digits, without leading zeros
+    // (its number infinite when they are beyond the range of a double).
     QString text;
     bool boolean = false;  // Boolean
     DateTime date;         // Date

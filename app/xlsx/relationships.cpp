@@ -1,5 +1,8 @@
 #include "app/xlsx/relationships.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/xlsx/errors.h"
 
 namespace hobong::xlsx {
@@ -39,8 +42,7 @@ std::string relationships_part_of(const std::string& source_part) {
 
 class RelationshipsHandler : public XmlHandler {
 public:
-    RelationshipsHandler(const std::string& source_part, std::vector<Relationship>& out)
-        : source_part_(source_part), out_(out) {}
+    explicit RelationshipsHandler(std::vector<Relationship>& out) : out_(out) {}
 
     void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
         if (depth != 2 || !name.is(Ns::PackageRelationships, "Relationship")) {
@@ -53,12 +55,10 @@ public:
         if (!id || !type || !target || mode == "External") {
             return;
         }
-        out_.push_back(
-            {std::string(*id), relationship_type(*type), resolve_target(source_part_, *target)});
+        out_.push_back({std::string(*id), relationship_type(*type), std::string(*target)});
     }
 
 private:
-    const std::string& source_part_;
     std::vector<Relationship>& out_;
 };
 
@@ -80,39 +80,27 @@ RelationshipType relationship_type(std::string_view type_uri) {
 }
 
 std::string resolve_target(const std::string& source_part, std::string_view target) {
-    std::string path;
-    if (target.empty() || (target.front() != '/' && target.front() != '\\')) {
+    const bool absolute = !target.empty() && (target.front() == '/' || target.front() == '\\');
+    // Made absolute from a single root, so that ".." stops at the package's
+    // root and no start reads as a root name (//server, on Windows).
+    std::string path = "/";
+    if (!absolute) {
         const auto slash = source_part.rfind('/');
         if (slash != std::string::npos) {
-            path = source_part.substr(0, slash + 1);
+            path.append(source_part, 0, slash + 1);
         }
     }
-    path += target;
-
-    std::vector<std::string> segments;
-    std::string segment;
-    const auto close_segment = [&] {
-        if (segment == "..") {
-            if (!segments.empty()) {
-                segments.pop_back();
-            }
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        segment.clear();
-    };
-    for (const char c : path) {
-        if (c == '/' || c == '\\') {
-            close_segment();
-        } else {
-            segment += c;
-        }
-    }
-    close_segment();
-
-    std::string resolved;
-    for (const auto& s : segments) {
-        resolved += resolved.empty() ? s : "/" + s;
+    path += target.substr(std::min(target.find_first_not_of("/\\"), target.size()));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    // As UTF-8 on every platform; "." and "..", repeated and trailing
+    // slashes go.
+    const std::u8string normal = std::filesystem::path(std::u8string(path.begin(), path.end()))
+                                     .lexically_normal()
+                                     .generic_u8string();
+    std::string resolved(normal.begin(), normal.end());
+    resolved.erase(0, 1);
+    if (resolved.ends_with('/')) {
+        resolved.pop_back();
     }
     return resolved;
 }
@@ -124,7 +112,7 @@ std::vector<Relationship> read_relationships(const Package& package,
     if (!package.contains(part)) {
         return relationships;
     }
-    RelationshipsHandler handler(source_part, relationships);
+    RelationshipsHandler handler(relationships);
     package.parse(part, PartKind::Small, handler);
     return relationships;
 }

@@ -1,5 +1,5 @@
 // Package relationships: the parts a part points to (workbook, sheets, shared
-// strings, styles), by type, with targets resolved to part names.
+// strings, styles), by type, and the part names their targets resolve to.
 #pragma once
 
 #include <string>
@@ -24,7 +24,10 @@ enum class RelationshipType {
 struct Relationship {
     std::string id;
     RelationshipType type = RelationshipType::Other;
-    std::string target;  // a part name inside the package
+    // As written: resolve_target gives the part name. Resolved only where a
+    // part is used, since every relative target resolves to a copy of its
+    // source part's folder, whose name may be long.
+    std::string target;
 };
 
 // The relationships of source_part ("" for the package itself); none when the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "app/text.h"
 #include "app/xlsx/errors.h"
@@ -15,6 +16,7 @@ namespace hobong::xlsx {
 namespace {
 
 // Depths of the elements inside worksheet > sheetData > row > c.
+constexpr int ROOT_DEPTH = 1;
 constexpr int SHEET_DATA_DEPTH = 2;
 constexpr int ROW_DEPTH = 3;
 constexpr int CELL_DEPTH = 4;
@@ -91,7 +93,8 @@ QString exact_digits(std::string_view digits, bool negative) {
 }
 
 // Fills value from the number text of a cell; false when it isn't one. One
-// sign at most; a value too small for a double is zero, as in a text cell.
+// sign at most; a value too small for a double is zero, as in a text cell,
+// one too large is none unless it is whole digits.
 bool read_number(std::string_view text, CellValue& value) {
     text = trim_ascii(text);
     if (text.starts_with('+')) {
@@ -114,11 +117,17 @@ bool read_number(std::string_view text, CellValue& value) {
         value.number = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
         return true;
     }
-    const std::optional<double> number = nearest_double(text);
-    if (!number) {
+    if (const std::optional<double> number = nearest_double(text)) {
+        value.number = *number;
+        return true;
+    }
+    if (!value.integral_text) {
         return false;
     }
-    value.number = *number;
+    // Whole digits beyond the range of a double: infinite as a number, kept
+    // exactly by their text.
+    constexpr double INFINITE = std::numeric_limits<double>::infinity();
+    value.number = negative ? -INFINITE : INFINITE;
     return true;
 }
 
@@ -148,12 +157,17 @@ bool set_formatted_number(FormatClass format, bool date1904, CellValue& value) {
 
 class SheetHandler : public XmlHandler {
 public:
-    SheetHandler(const CellContext& context, const CellSink& sink)
-        : context_(context), sink_(sink) {}
+    SheetHandler(const std::string& part_name, const CellContext& context, const CellSink& sink)
+        : part_name_(part_name), context_(context), sink_(sink) {}
 
     SheetExtent extent() const { return extent_; }
 
     void start(const XmlName& name, const XmlAttributes& attributes, int depth) override {
+        if (depth == ROOT_DEPTH && !name.is(Ns::Main, "worksheet")) {
+            // Another part named as the sheet (its relationships, the
+            // workbook, the shared strings): the package is damaged.
+            fail(Fault::Corrupt, part_name_ + ": the root element is not a worksheet");
+        }
         if (name.ns != Ns::Main) {
             return;
         }
@@ -338,6 +352,7 @@ private:
         return true;
     }
 
+    const std::string& part_name_;
     const CellContext& context_;
     const CellSink& sink_;
     SheetExtent extent_;
@@ -391,7 +406,7 @@ std::optional<CellPosition> parse_cell_reference(std::string_view reference) {
 
 SheetExtent read_sheet_cells(const Package& package, const std::string& part_name,
                              const CellContext& context, const CellSink& sink) {
-    SheetHandler handler(context, sink);
+    SheetHandler handler(part_name, context, sink);
     // Sheets are the bulk of a workbook: the streaming tokenizer reads them.
     package.parse(part_name, PartKind::Sheet, handler, XmlParser::Streaming);
     return handler.extent();

@@ -35,7 +35,8 @@ struct CellContext {
 // Streams the worksheet's cells to sink in file order and returns the extent.
 // A cell whose position can't be told is skipped and left out of the extent;
 // one whose value can't be read is skipped but counts for the extent, like
-// every stored cell. A row element without cells doesn't count.
+// every stored cell. A row element without cells doesn't count. A part whose
+// root is no worksheet throws ReadError (Corrupt).
 SheetExtent read_sheet_cells(const Package& package, const std::string& part_name,
                              const CellContext& context, const CellSink& sink);
 

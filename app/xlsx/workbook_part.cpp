@@ -41,6 +41,10 @@ private:
         if (!name || !id) {
             fail(Fault::Corrupt, part_name_ + ": a sheet without a name or relationship");
         }
+        if (out_.sheets.size() == MAX_SHEETS) {
+            fail(Fault::TooLarge,
+                 part_name_ + ": more than " + std::to_string(MAX_SHEETS) + " sheets");
+        }
         const auto state = attributes.find("state");
         const bool hidden = state && *state != "visible";
         out_.sheets.push_back({decode_utf8(*name), std::string(*id), hidden});

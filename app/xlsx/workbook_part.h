@@ -3,12 +3,18 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "app/xlsx/package.h"
 
 namespace hobong::xlsx {
+
+// Bound (for the bounds table in app/xlsx/limits.h): the sheets one workbook
+// lists. Real workbooks have some dozens; each sheet entry costs its name and
+// its relationship's id, however often the entries repeat one sheet.
+inline constexpr std::size_t MAX_SHEETS = 10'000;
 
 struct SheetEntry {
     QString name;
@@ -21,7 +27,8 @@ struct WorkbookPart {
     bool date1904 = false;
 };
 
-// Throws ReadError (NotWorkbook) when the part is not a SpreadsheetML workbook.
+// Throws ReadError: NotWorkbook when the part is not a SpreadsheetML
+// workbook, TooLarge when it lists more than MAX_SHEETS sheets.
 WorkbookPart read_workbook_part(const Package& package, const std::string& part_name);
 
 }  // namespace hobong::xlsx

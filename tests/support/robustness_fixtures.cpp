@@ -9,7 +9,6 @@ namespace hobong::test {
 namespace {
 
 constexpr int CHURN_JOBS = 9;
-constexpr int CHURN_STEPS = 5000;
 // Variant 1 differs from variant 0 in every salary by this much.
 constexpr std::int64_t VARIANT_OFFSET = 7;
 
@@ -22,11 +21,11 @@ constexpr const char* TABLE_LISTINGS[] = {
 
 }  // namespace
 
-SalaryData churn_table(int variant) {
+SalaryData churn_table(int variant, int steps) {
     SalaryData table;
     for (int job = 1; job <= CHURN_JOBS; ++job) {
         const QString name = QStringLiteral("직종%1").arg(job);
-        for (int step = 1; step <= CHURN_STEPS; ++step) {
+        for (int step = 1; step <= steps; ++step) {
             table[{name, step}] = 1'000'000 * job + 100 * step + VARIANT_OFFSET * variant;
         }
     }

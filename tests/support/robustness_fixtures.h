@@ -10,8 +10,10 @@
 namespace hobong::test {
 
 // One of two large salary tables (variant 0 or 1: 9 jobs x 5,000 steps) that
-// differ in every salary, so a mixture of the two is never mistaken for one.
-SalaryData churn_table(int variant);
+// differ in every salary, so a mixture of the two is never mistaken for one;
+// with fewer steps, a table that leaves most of the other's pages free.
+inline constexpr int CHURN_STEPS = 5000;
+SalaryData churn_table(int variant, int steps = CHURN_STEPS);
 
 // What SQLite's integrity check says of the file ("ok" for a sound one).
 std::string integrity_check(const QString& path);

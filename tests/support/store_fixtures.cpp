@@ -1,6 +1,9 @@
 #include "tests/support/store_fixtures.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
 
 #include "app/salary_table.h"
 
@@ -53,6 +56,35 @@ SalaryData read_salary_rows(const QString& path) {
         table[{job, rows.getColumn("step").getInt64()}] = rows.getColumn("salary").getInt64();
     }
     return table;
+}
+
+StorePage root_page(const QString& path, const std::string& btree) {
+    qint64 page_size = 0;
+    qint64 page = 0;
+    {
+        SQLite::Database db = read_only_connection(path);
+        page_size = db.execAndGet("PRAGMA page_size").getInt64();
+        SQLite::Statement root(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?");
+        root.bind(1, btree);
+        EXPECT_TRUE(root.executeStep()) << "the store has no b-tree " << btree;
+        page = root.getColumn("rootpage").getInt64();
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.errorString().toStdString();
+    const qint64 offset = (page - 1) * page_size;
+    file.seek(offset);
+    return {offset, file.read(page_size)};
+}
+
+void flip_bits(const QString& path, qint64 offset, char mask) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << file.errorString().toStdString();
+    file.seek(offset);
+    QByteArray byte = file.read(1);
+    ASSERT_EQ(byte.size(), 1);
+    byte[0] = char(byte[0] ^ mask);
+    file.seek(offset);
+    ASSERT_EQ(file.write(byte), 1);
 }
 
 SalaryData full_table(int steps, std::int64_t base) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,16 @@ std::int64_t count_rows(SQLite::Database& db, const std::string& table);
 // Every row of the salary table, read through a read-only connection of its
 // own.
 SalaryData read_salary_rows(const QString& path);
+
+// The root page of a table's or an index's b-tree as the store file holds
+// it, and where it lies in the file.
+struct StorePage {
+    qint64 file_offset;
+    QByteArray bytes;
+};
+StorePage root_page(const QString& path, const std::string& btree);
+// Flips the bits of mask in the byte at offset of the file.
+void flip_bits(const QString& path, qint64 offset, char mask);
 
 // A whole salary table: every job of JOB_TYPES, steps 1..steps, salary
 // base + 1000 * step.

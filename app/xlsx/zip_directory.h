@@ -1,0 +1,23 @@
+// The size of an archive's directory as its end records announce it, read
+// before libzip opens the archive: libzip puts every entry's name in a hash
+// table whose cost grows with the square of the entries when their names are
+// chosen to collide, so an archive of far more entries than a workbook holds
+// is refused first.
+#pragma once
+
+#include <QIODevice>
+#include <cstdint>
+
+namespace hobong::xlsx {
+
+// Bound (for the bounds table in app/xlsx/limits.h): the entries of one
+// archive. A workbook holds a part or two per sheet, a few for the workbook
+// itself and its pictures: some dozens, a few hundred for a large one.
+inline constexpr std::uint64_t MAX_ARCHIVE_ENTRIES = 10'000;
+
+// The most entries that an end of central directory record (or the ZIP64 end
+// record it points to) in the file's tail announces; 0 when there is none.
+// libzip takes its directory from one of these records.
+std::uint64_t announced_entries(QIODevice& file);
+
+}  // namespace hobong::xlsx
