@@ -31,14 +31,16 @@ build_tests() {
     grep -h "^-- Not built on Windows" "$test_build.configure.log" | sed 's/^-- /windows: /' || true
 }
 
-# Every test of the test build, with ctest, in a fresh Wine folder.
+# Every test of the test build, with ctest, in a fresh Wine folder and an X
+# display of its own.
 run_suite() {
     local wine_env=(env WINEPREFIX="$test_build/wineprefix" WINEDEBUG=-all
         WINEDLLOVERRIDES="mscoree,mshtml=")
     rm -rf "$test_build/wineprefix"
     "${wine_env[@]}" wineboot -i >/dev/null 2>&1
     say "running the tests under Wine"
-    ctest --test-dir "$test_build" --output-on-failure -j "$jobs" >"$test_build.ctest.log" 2>&1 ||
+    "${wine_env[@]}" bash "$windows_checks/with_display.sh" \
+        ctest --test-dir "$test_build" --output-on-failure -j "$jobs" >"$test_build.ctest.log" 2>&1 ||
         { cat "$test_build.ctest.log"; fail "tests failed under Wine"; }
     grep -E "tests passed|Total Test time" "$test_build.ctest.log" | sed 's/^/windows: /'
     # What was skipped, and why: the suite's own summary of the reasons
