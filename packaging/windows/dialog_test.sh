@@ -41,7 +41,10 @@ for program in "$folder"/*.exe; do
     timeout 600 wine "$program" --gtest_filter="$filter" 2>&1 | tr -d '\r' >"$log" ||
         fail "$name failed on Wine's windows: $(grep -E '^\[  FAILED  \]' "$log" | sort -u)"
     no_qtproject_key
-    echo "ok: $name: $listed file dialog tests passed; no QtProject key in the registry"
+    passed="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log")"
+    echo "ok: $name: ${passed:-0} of its $listed file dialog tests passed, the others skipped" \
+        "($(grep -o 'SKIPPED \].*' "$log" | head -n1 | sed 's/^SKIPPED \] //' || true));" \
+        "no QtProject key in the registry"
     ran=$((ran + listed))
     rm "$log"
 done

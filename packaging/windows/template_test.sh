@@ -5,12 +5,12 @@
 # cannot go there; the current folder takes no file (Z:\proc), where
 # libxlsxwriter falls back to; the tests' own read-only targets. The TEMP
 # folder must be empty afterwards: no temporary file is left behind.
-# Usage: template_test.sh PROGRAM.exe GTEST_FILTER
+# Usage: template_test.sh GTEST_FILTER PROGRAM.exe...
 set -euo pipefail
 source "$(dirname "$0")/../../tests/xvfb.sh"
 source "$(dirname "$0")/wine.sh"
-program="$(realpath "$1")"
-filter="$2"
+filter="$1"
+shift
 
 begin_check
 trap 'wineserver -k 2>/dev/null || true; end_check' EXIT
@@ -28,13 +28,26 @@ if (cd /proc && : >"hobong-probe") 2>/dev/null; then
     fail "/proc takes files here"
 fi
 
-log="$work/template.log"
-(cd /proc && wine "$program" --gtest_filter="$filter") 2>&1 | tr -d '\r' >"$log" ||
-    fail "the template tests failed: $(grep -E '^\[  FAILED  \]' "$log" | sort -u)"
-passed="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log")"
-[ -n "$passed" ] && [ "$passed" -gt 0 ] || fail "no template test ran"
+# Each test in a process of its own, as ctest runs them.
+passed=0 skipped=0
+for program in "$@"; do
+    program="$(realpath "$program")"
+    names="$(wine "$program" --gtest_list_tests --gtest_filter="$filter" | tr -d '\r' |
+        awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}')"
+    for name in $names; do
+        log="$work/test.log"
+        (cd /proc && wine "$program" --gtest_filter="$name") 2>&1 | tr -d '\r' >"$log" ||
+            fail "$name failed: $(grep -A8 -E '^\[ RUN' "$log")"
+        if grep -q '^\[  SKIPPED \] 1 test' "$log"; then
+            skipped=$((skipped + 1))
+        else
+            passed=$((passed + 1))
+        fi
+        rm "$log"
+    done
+done
+[ "$passed" -gt 0 ] || fail "no template test ran"
 left="$(find "$temp" -mindepth 1)"
 [ -z "$left" ] || fail "left in TEMP: $left"
-rm "$log"
-echo "ok: $passed template tests passed with TEMP at C:\\users\\Public\\임시 폴더, code page 1252," \
+echo "ok: $passed template tests passed ($skipped skipped, for the reasons the suite gives) with TEMP at C:\\users\\Public\\임시 폴더, code page 1252," \
     "the current folder Z:\\proc; nothing left in TEMP"

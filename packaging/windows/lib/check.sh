@@ -38,6 +38,9 @@ run_suite() {
         WINEDLLOVERRIDES="mscoree,mshtml=")
     rm -rf "$test_build/wineprefix"
     "${wine_env[@]}" wineboot -i >/dev/null 2>&1
+    # The tests' Wine session starts afresh, in their display: one started
+    # without a display keeps its desktop window-less.
+    "${wine_env[@]}" wineserver -k 2>/dev/null || true
     say "running the tests under Wine"
     "${wine_env[@]}" bash "$windows_checks/with_display.sh" \
         ctest --test-dir "$test_build" --output-on-failure -j "$jobs" >"$test_build.ctest.log" 2>&1 ||
@@ -93,6 +96,7 @@ run_checks() {
         "$native/tests/x11_close_window" "$native/tests/x11_find_window" \
         "$root/build/windows/screenshot-windows.png"
     check "running the template tests with a Korean TEMP, code page 1252 and a current folder that takes no file" \
-        bash "$windows_checks/template_test.sh" "$test_build/tests/salary_table_test.exe" "$template_filter"
+        bash "$windows_checks/template_test.sh" "$template_filter" \
+        "$test_build/tests/salary_table_test.exe" "$test_build/tests/template_save_test.exe"
     say "wrote build/windows/screenshot-windows.png; all Windows checks passed"
 }
