@@ -7,6 +7,7 @@
 
 #include "app/salary_table.h"
 #include "app/text.h"
+#include "app/xlsx/limits.h"
 
 namespace hobong {
 
@@ -27,6 +28,11 @@ std::optional<std::int64_t> truncate_to_int64(double number) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(whole);
+}
+
+// Beyond MAX_NUMBER_TEXT_LENGTH a text is no step or salary, and is not read.
+bool too_long_for_a_number(const QString& text) {
+    return text.size() > MAX_NUMBER_TEXT_LENGTH;
 }
 
 std::optional<std::int64_t> read_whole(const QString& text) {
@@ -146,7 +152,7 @@ std::optional<std::int64_t> _parse_step(const xlsx::CellValue& value) {
     if (value.kind == xlsx::CellKind::Number) {
         return truncate_to_int64(value.number);
     }
-    if (value.kind != xlsx::CellKind::Text) {
+    if (value.kind != xlsx::CellKind::Text || too_long_for_a_number(value.text)) {
         return std::nullopt;
     }
     QString text = trim_cell_text(value.text);
@@ -158,7 +164,7 @@ std::optional<std::int64_t> _parse_salary(const xlsx::CellValue& value) {
     if (value.kind == xlsx::CellKind::Number) {
         return truncate_to_int64(value.number);
     }
-    if (value.kind != xlsx::CellKind::Text) {
+    if (value.kind != xlsx::CellKind::Text || too_long_for_a_number(value.text)) {
         return std::nullopt;
     }
     QString text = trim_cell_text(value.text);

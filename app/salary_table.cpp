@@ -1,9 +1,9 @@
 #include "app/salary_table.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "app/cell_values.h"
 #include "app/db.h"
 #include "app/text.h"
+#include "app/xlsx/limits.h"
 
 namespace hobong {
 
@@ -32,16 +33,6 @@ const QString TABLE_TOO_MANY_BYTES =
     QStringLiteral("직종 이름을 줄이거나 기본급 값의 수를 줄여 주세요.");
 const QString JOB_NAME_UNSTORABLE = QStringLiteral(
     "직종 이름(머리글) %1열에 저장할 수 없는 문자가 있습니다. 머리글을 다시 입력해 주세요.");
-
-// Bounds far beyond any real salary table (some dozens of job types, some
-// dozens of steps, names of a few words) that keep one upload to a few
-// hundred megabytes and seconds, in the reader and in the store: the salary
-// cells kept, a job name's length, and the bytes the store would write.
-constexpr std::size_t MAX_TABLE_VALUES = 1'000'000;
-constexpr qsizetype MAX_JOB_NAME_LENGTH = 1'000;  // characters
-// Counted as SQLite writes the table (stored_salary_bytes): with the other
-// tables, the store stays below some 140 MB.
-constexpr std::uint64_t MAX_TABLE_BYTES = std::uint64_t{128} << 20;
 
 [[noreturn]] void fail_too_large(const QString& why, const std::string& detail) {
     throw ReadError(TABLE_TOO_LARGE + why, detail);
@@ -113,29 +104,37 @@ void check_job_name(std::uint32_t col, const QString& name) {
     }
 }
 
-// _parse_step with the step of each label text remembered: a table repeats
-// the same few labels ("1호봉", "2호봉", ...) down its rows.
-class StepReader {
+// _parse_step or _parse_salary with what each shared string reads as
+// remembered: a table names the same few labels ("1호봉", "2호봉", ...) down
+// its rows, and a hostile one a long text from every cell, so a shared string
+// is read once however many cells name it. The memory is fixed: strings whose
+// indexes share a slot are read again when they alternate, each in time
+// bounded by MAX_NUMBER_TEXT_LENGTH, as is text that is no shared string.
+template <std::optional<std::int64_t> (*parse_)(const xlsx::CellValue&)>
+class RememberedParse {
 public:
+    RememberedParse() : slots_(SLOTS) {}
+
     std::optional<std::int64_t> operator()(const xlsx::CellValue& value) {
-        if (value.kind != xlsx::CellKind::Text) {
-            return _parse_step(value);
+        if (!value.shared_string) {
+            return parse_(value);
         }
-        if (const auto known = step_by_label_.constFind(value.text);
-            known != step_by_label_.cend()) {
-            return *known;
+        const std::size_t index = *value.shared_string;
+        Slot& slot = slots_[index % SLOTS];
+        if (slot.index != index) {
+            slot = {index, parse_(value)};
         }
-        const auto step = _parse_step(value);
-        if (step_by_label_.size() < MAX_REMEMBERED_LABELS) {
-            step_by_label_.insert(value.text, step);
-        }
-        return step;
+        return slot.read_as;
     }
 
 private:
-    // Bounds the memory of a sheet whose every label differs.
-    static constexpr qsizetype MAX_REMEMBERED_LABELS = 1024;
-    QHash<QString, std::optional<std::int64_t>> step_by_label_;
+    static constexpr std::size_t SLOTS = 4096;
+    struct Slot {
+        std::size_t index = SIZE_MAX;  // of the shared string it holds; none at first
+        std::optional<std::int64_t> read_as;
+    };
+
+    std::vector<Slot> slots_;
 };
 
 // A salary cell kept for the table. key is its row while the sheet is read,
@@ -165,9 +164,17 @@ void sort_by_key(std::vector<SalaryCell>& cells) {
 class SheetTable {
 public:
     SheetTable() = default;
-    // For a second pass: the heading columns are known from the start.
-    explicit SheetTable(std::vector<bool> heading_columns)
-        : is_heading_(std::move(heading_columns)), headings_known_(true) {}
+
+    // A table for a second pass after this one: the heading columns are
+    // known from the start, and what the shared strings read as is kept.
+    SheetTable for_second_pass() && {
+        SheetTable next;
+        next.is_heading_ = std::move(is_heading_);
+        next.headings_known_ = true;
+        next.read_step_ = std::move(read_step_);
+        next.read_salary_ = std::move(read_salary_);
+        return next;
+    }
 
     void add(std::uint32_t row, std::uint32_t col, const xlsx::CellValue& value) {
         if (row == 1) {
@@ -185,9 +192,6 @@ public:
 
     // A heading came for a column whose salary cells were passed over.
     bool needs_second_pass() const { return needs_second_pass_; }
-
-    // By column: whether it has a job heading.
-    const std::vector<bool>& heading_columns() const { return is_heading_; }
 
     // The job names in column order, duplicates kept.
     QStringList job_names() const {
@@ -260,7 +264,7 @@ private:
             passed_over_[col] = true;
             return;
         }
-        const std::optional<std::int64_t> salary = _parse_salary(value);
+        const std::optional<std::int64_t> salary = read_salary_(value);
         if (!salary) {
             return;
         }
@@ -337,7 +341,8 @@ private:
     std::vector<bool> passed_over_;              // columns whose cells were not kept
     bool headings_known_ = false;
     bool needs_second_pass_ = false;
-    StepReader read_step_;
+    RememberedParse<_parse_step> read_step_;
+    RememberedParse<_parse_salary> read_salary_;
     std::vector<std::optional<std::int64_t>> step_of_row_;
     std::vector<std::vector<SalaryCell>> salaries_by_column_;
     std::size_t kept_ = 0;
@@ -358,7 +363,7 @@ SheetTable read_sheet(const QString& path) {
     read_into(workbook, sheet, table);
     if (table.needs_second_pass()) {
         // The first pass's cells are let go before the sheet is read again.
-        table = SheetTable(table.heading_columns());
+        table = std::move(table).for_second_pass();
         read_into(workbook, sheet, table);
     }
     return table;

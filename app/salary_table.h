@@ -8,9 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/cell_values.h"
 #include "app/records.h"
-#include "app/xlsx/errors.h"
+#include "app/workbook_error.h"
 
 namespace hobong {
 

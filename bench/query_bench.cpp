@@ -1,9 +1,11 @@
 // The query area over stores of 1,000 to 100,000 employees, driven as the
 // clerk drives it: inputs set, "조회" pressed, until the result list is
 // filled and has laid itself out. The monthly query lists about one twelfth
-// of the employees; the per-employee query one row.
+// of the employees; the per-employee query one row. The monthly list's
+// rebuilding is also measured alone.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemModel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -36,12 +38,44 @@ void BM_run_month(benchmark::State& state) {
         query.month_lookup_button->click();
         settle();
     }
-    const std::int64_t listed = query.month_result->topLevelItemCount();
+    const std::int64_t listed = query.month_result->row_count();
     if (listed != raising_in_month(employees, QUERY_MONTH) || !query.hint->text().isEmpty()) {
         state.SkipWithError("the monthly list is not the expected one");
     }
     count_employees(state, employees);
     state.counters["rows"] = static_cast<double>(listed);
+}
+
+// The part of the monthly query that rebuilds its list: the rows of the
+// query above emptied and added again, until the list has laid itself out.
+void BM_month_list_rebuild(benchmark::State& state) {
+    const std::int64_t employees = state.range(0);
+    QuerySection& query = *shared_window(employees).app().query;
+    query.month_mode_button->click();
+    query.month_year->set_text(QString::number(QUERY_YEAR));
+    query.month_month->set_text(QString::number(QUERY_MONTH));
+    query.month_lookup_button->click();
+    settle();
+    RecordList& list = *query.month_result;
+    const QAbstractItemModel& model = *list.model();
+    std::vector<ListRow> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells << model.index(row, column).data().toString();
+        }
+        rows.push_back({cells, std::nullopt});
+    }
+    for (auto _ : state) {
+        list.clear();
+        list.add_rows(rows);
+        settle();
+    }
+    if (std::int64_t(model.rowCount()) != raising_in_month(employees, QUERY_MONTH)) {
+        state.SkipWithError("the monthly list is not the expected one");
+    }
+    count_employees(state, employees);
+    state.counters["rows"] = static_cast<double>(model.rowCount());
 }
 
 void BM_run_emp(benchmark::State& state) {
@@ -55,13 +89,20 @@ void BM_run_emp(benchmark::State& state) {
         query.emp_lookup_button->click();
         settle();
     }
-    if (query.emp_result->topLevelItemCount() != 1 || !query.hint->text().isEmpty()) {
+    if (query.emp_result->row_count() != 1 || !query.hint->text().isEmpty()) {
         state.SkipWithError("the per-employee query showed no row");
     }
     count_employees(state, employees);
 }
 
 BENCHMARK(BM_run_month)
+    ->ArgName("employees")
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_month_list_rebuild)
     ->ArgName("employees")
     ->RangeMultiplier(10)
     ->Range(1'000, 100'000)

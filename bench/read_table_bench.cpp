@@ -1,6 +1,6 @@
-// read_table on generated tables of 10k to 100k rows, against the floor of
-// only inflating the sheet part of the same file and against tokenizing it;
-// and on one tag of many attributes.
+// read_table on generated tables of 10k to 100k rows, against the floors of
+// only inflating the sheet part of the same file and of a bare libzip+expat
+// scan of its sheet and shared strings; and on one tag of many attributes.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/salary_table.h"
-#include "app/xlsx/package.h"
 #include "bench/read_table_hostile.h"
 #include "bench/table_workbook.h"
 
@@ -77,13 +76,13 @@ void BM_inflate_sheet(benchmark::State& state) {
     count_rows(state, rows, bytes);
 }
 
-// Inflating and tokenizing the sheet part, with no handler behind.
-void BM_tokenize_sheet(benchmark::State& state) {
+// The floor of a read: inflating the sheet and shared strings and parsing
+// them with expat, with no handler behind.
+void BM_expat_scan(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
     const QString& path = workbook_for(rows, labels_of(state));
-    const xlsx::Package package(path);
     for (auto _ : state) {
-        tokenize_sheet(package);
+        benchmark::DoNotOptimize(scan_with_expat(path));
     }
     count_rows(state, rows, inflate_sheet(path));
 }
@@ -122,7 +121,7 @@ BENCHMARK(BM_inflate_sheet)
     ->ArgNames({"rows", "unique_steps"})
     ->ArgsProduct({{10'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_tokenize_sheet)
+BENCHMARK(BM_expat_scan)
     ->ArgNames({"rows", "unique_steps"})
     ->ArgsProduct({{10'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

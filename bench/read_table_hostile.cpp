@@ -171,6 +171,101 @@ void write_heading_of_401_digits(const QString& path) {
     test::write_one_sheet(path, {"", test::worksheet_xml(rows)});
 }
 
+// --- Work beyond the bytes: what one small file could make the reader do ---
+
+constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
+
+// A small table whose sheet, after its rows, holds `pieces` pieces made by
+// piece(i), with the shared strings `strings` (none when empty).
+void write_table_with(const QString& path, const std::string& rows, std::uint64_t pieces,
+                      const std::function<std::string(std::uint64_t)>& piece,
+                      const std::vector<std::string>& strings = {}) {
+    test::WorkbookFixture fixture(std::vector<test::SheetFixture>{{"Sheet1", ""}});
+    if (!strings.empty()) {
+        fixture.shared_strings = test::shared_strings_xml(strings);
+    }
+    auto parts = test::workbook_parts(fixture);
+    test::ZipPart& sheet = test::part_named(parts, "xl/worksheets/sheet1.xml");
+    sheet =
+        test::generated_part(test::worksheet_start() + rows, pieces, piece, test::worksheet_end());
+    sheet.name = "xl/worksheets/sheet1.xml";
+    test::write_zip(path, parts);
+}
+
+// One shared string of a million digits named from 5,000 cells: as the
+// salary under 관장 (steps 1 to 31 in turn), or as the step label.
+void write_long_shared_number(const QString& path, bool as_step) {
+    const std::string digits = "<t>" + std::string(1'000'000, '7') + "</t>";
+    write_table_with(
+        path, test::row_xml(1, test::text_cell("A1", "호봉") + test::text_cell("B1", "관장")),
+        5'000,
+        [as_step](std::uint64_t i) {
+            const std::string r = std::to_string(i + 2);
+            const std::string step =
+                as_step ? test::shared_string_cell("A" + r, 0)
+                        : test::text_cell("A" + r, std::to_string(i % 31 + 1) + "호봉");
+            const std::string salary = as_step ? test::number_cell("B" + r, "2000000")
+                                               : test::shared_string_cell("B" + r, 0);
+            return test::row_xml(static_cast<int>(i + 2), step + salary);
+        },
+        {digits});
+}
+
+// The small table, then a row of `bytes` of empty cells (<c/>, four bytes).
+void write_empty_cells(const QString& path, std::uint64_t bytes) {
+    const std::uint64_t per_row = 16'384;
+    std::string cells;
+    for (std::uint64_t i = 0; i < per_row; ++i) {
+        cells += "<c/>";
+    }
+    write_table_with(path, small_table(), bytes / cells.size(), [&cells](std::uint64_t i) {
+        return "<row r=\"" + std::to_string(100 + i) + "\">" + cells + "</row>";
+    });
+}
+
+// A heading after a cell of its column, so that the sheet is read twice, and
+// `bytes` of blanks, which cost time but hold no element.
+void write_two_passes_of_blanks(const QString& path, std::uint64_t bytes) {
+    const std::string sheet =
+        test::worksheet_xml(small_table() + test::row_xml(2, test::number_cell("C2", "2000000")) +
+                            test::row_xml(1, test::text_cell("C1", "사무국장")));
+    test::write_one_sheet(path, {"", sheet, bytes, sheet.find("</sheetData>")});
+}
+
+// The small table and `bytes` of empty cells in UTF-16.
+void write_utf16_empty_cells(const QString& path, std::uint64_t bytes) {
+    const auto utf16 = [](const std::string& ascii) {
+        std::string wide;
+        for (const char c : ascii) {
+            wide.append({c, '\0'});
+        }
+        return wide;
+    };
+    std::string cells;
+    for (int i = 0; i < 16'384; ++i) {
+        cells += "<c/>";
+    }
+    const std::string row = utf16("<row>" + cells + "</row>");
+    const std::string start = "\xFF\xFE" + utf16("<worksheet xmlns=\"" + test::main_namespace() +
+                                                 "\"><sheetData>" + small_table());
+    test::ZipPart sheet = test::generated_part(
+        start, bytes / row.size(), [&row](std::uint64_t) { return row; },
+        utf16(test::worksheet_end()));
+    test::write_one_sheet(path, sheet);
+}
+
+// Under 관장, rows of inline strings of `digits` digits (led by a 1, so that
+// each is a number) to some `bytes` in all.
+void write_inline_digits(const QString& path, std::uint64_t bytes, std::size_t digits) {
+    const std::string text = "1" + std::string(digits - 1, '0');
+    const auto row = [&text](std::uint64_t i) {
+        const std::string r = std::to_string(100 + i);
+        return test::row_xml(static_cast<int>(100 + i),
+                             test::text_cell("A" + r, "1호봉") + test::text_cell("B" + r, text));
+    };
+    write_table_with(path, small_table(), bytes / row(100'000).size(), row);
+}
+
 }  // namespace
 
 const std::vector<HostileWorkbook>& hostile_workbooks() {
@@ -199,6 +294,20 @@ const std::vector<HostileWorkbook>& hostile_workbooks() {
         {"sheet_is_rels", "the sheet's relationship points at the relationships part",
          write_sheet_that_is_relationships},
         {"heading_401_dig", "a number heading of 401 digits", write_heading_of_401_digits},
+        {"shared_number_salaries", "a million-digit shared string as 5,000 salaries",
+         [](const QString& p) { write_long_shared_number(p, false); }},
+        {"shared_number_steps", "a million-digit shared string as 5,000 step labels",
+         [](const QString& p) { write_long_shared_number(p, true); }},
+        {"empty_cells", "512 MiB of empty cells",
+         [](const QString& p) { write_empty_cells(p, 512 * MIB); }},
+        {"two_passes", "a heading after its cells and 100 MiB of blanks",
+         [](const QString& p) { write_two_passes_of_blanks(p, 100 * MIB); }},
+        {"utf16_cells", "512 MiB of empty cells in UTF-16",
+         [](const QString& p) { write_utf16_empty_cells(p, 512 * MIB); }},
+        {"inline_digits", "512 MiB of inline strings of 1,000 digits as salaries",
+         [](const QString& p) { write_inline_digits(p, 512 * MIB, 1'000); }},
+        {"inline_numbers_at_bound", "120 MiB of inline numbers of 256 digits as salaries",
+         [](const QString& p) { write_inline_digits(p, 120 * MIB, 256); }},
     };
     return all;
 }

@@ -1,8 +1,8 @@
 // Peak memory of one read_table, in a process of its own:
 //   bench_read_table_mem write ROWS repeating|unique FILE   writes a table
 //   bench_read_table_mem read FILE                          reads it
-//   bench_read_table_mem tokenize FILE                      only tokenizes its sheet,
-//                                                           for profiling the tokenizer
+//   bench_read_table_mem scan FILE                          only parses its sheet and
+//                                                           shared strings with bare expat
 // The read prints the inflated size of the sheet part, the peak resident
 // size before and after the read, the peak and its growth during the read
 // over the sheet size, the heap the result holds once the read is done, and
@@ -17,7 +17,6 @@
 #include <string>
 
 #include "app/salary_table.h"
-#include "app/xlsx/package.h"
 #include "bench/table_workbook.h"
 
 namespace {
@@ -69,8 +68,10 @@ int read(const QString& path) {
     return 0;
 }
 
-int tokenize(const QString& path) {
-    hobong::bench::tokenize_sheet(hobong::xlsx::Package(path));
+int scan(const QString& path) {
+    std::printf("scanned_bytes=%llu peak_rss_kib=%ld\n",
+                static_cast<unsigned long long>(hobong::bench::scan_with_expat(path)),
+                peak_rss_kib());
     return 0;
 }
 
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    if (argc == 3 && std::strcmp(argv[1], "tokenize") == 0) {
-        return tokenize(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "scan") == 0) {
+        return scan(QString::fromLocal8Bit(argv[2]));
     }
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) {
         try {
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s write ROWS repeating|unique FILE\n"
                  "       %s read FILE\n"
-                 "       %s tokenize FILE\n",
+                 "       %s scan FILE\n",
                  argv[0], argv[0], argv[0]);
     return 2;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the packaged program over a store of 1,000 employees and the
 # full salary table, paired with a bare Qt window (bare_window: the same
-# title and size, nothing in it) under one X server: for each, the time from
+# title and size, one Korean label in it) under one X server: for each, the time from
 # the start to its window being shown (mapped), and its peak memory (VmHWM)
 # once the window is up. One warm-up start of each, then RUNS pairs, the two
 # started in turns (which goes first alternates); prints each pair, the

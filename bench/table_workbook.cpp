@@ -1,14 +1,18 @@
 #include "bench/table_workbook.h"
 
+#include <expat.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/salary_table.h"
-#include "app/xlsx/package.h"
 #include "tests/support/xlsx_builder.h"
 
 namespace hobong::bench {
@@ -16,11 +20,6 @@ namespace hobong::bench {
 namespace {
 
 const char* const SHARED_STRINGS_PART = "xl/sharedStrings.xml";
-
-class NoHandler : public xlsx::XmlHandler {
-public:
-    void start(const xlsx::XmlName&, const xlsx::XmlAttributes&, int) override {}
-};
 
 // Shared strings: 0 is "호봉", 1..9 the job types, then the step labels.
 std::uint32_t step_label_count(std::uint32_t rows, StepLabels labels) {
@@ -107,9 +106,31 @@ bool write_table_workbook(const QString& path, std::uint32_t rows, StepLabels la
     return true;
 }
 
-void tokenize_sheet(const xlsx::Package& package) {
-    NoHandler handler;
-    package.parse(TABLE_SHEET_PART, xlsx::PartKind::Sheet, handler, xlsx::XmlParser::Streaming);
+std::uint64_t scan_with_expat(const QString& path) {
+    int error = 0;
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> zip(
+        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error), zip_discard);
+    std::vector<char> buffer(std::size_t{256} << 10);
+    std::uint64_t bytes = 0;
+    for (const char* part : {TABLE_SHEET_PART, SHARED_STRINGS_PART}) {
+        const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
+            zip ? zip_fopen(zip.get(), part, 0) : nullptr, zip_fclose);
+        const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
+            XML_ParserCreateNS(nullptr, ' '), XML_ParserFree);
+        if (!file || !parser) {
+            std::abort();
+        }
+        zip_int64_t got = 0;
+        do {
+            got = zip_fread(file.get(), buffer.data(), buffer.size());
+            if (got < 0 || XML_Parse(parser.get(), buffer.data(), static_cast<int>(got),
+                                     got == 0) != XML_STATUS_OK) {
+                std::abort();
+            }
+            bytes += static_cast<std::uint64_t>(got);
+        } while (got > 0);
+    }
+    return bytes;
 }
 
 }  // namespace hobong::bench

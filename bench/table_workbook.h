@@ -5,10 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-namespace hobong::xlsx {
-class Package;
-}
-
 namespace hobong::bench {
 
 // Step labels either repeat the 31 steps of the template (the result stays
@@ -22,8 +18,9 @@ inline constexpr const char* TABLE_SHEET_PART = "xl/worksheets/sheet1.xml";
 // Returns false, with a reason on standard error, when it cannot.
 bool write_table_workbook(const QString& path, std::uint32_t rows, StepLabels labels);
 
-// Inflates the sheet part of a table workbook and tokenizes it with the
-// streaming tokenizer, with no handler behind: the reader's cost less the table.
-void tokenize_sheet(const xlsx::Package& package);
+// The floor of a read: inflates the sheet and the shared strings of a table
+// workbook with libzip and parses them with a bare expat parser, no handler
+// behind; returns the bytes parsed.
+std::uint64_t scan_with_expat(const QString& path);
 
 }  // namespace hobong::bench

@@ -4,7 +4,7 @@
 add_library(hobong_bench_table_workbook STATIC table_workbook.cpp)
 target_link_libraries(hobong_bench_table_workbook
     PUBLIC hobong_core PkgConfig::LIBZIP
-    PRIVATE hobong_test_support PkgConfig::XLSXWRITER hobong_warnings)
+    PRIVATE hobong_test_support PkgConfig::XLSXWRITER EXPAT::EXPAT hobong_warnings)
 
 # The hostile workbooks of the reader's hardening.
 add_library(hobong_bench_hostile_workbooks STATIC read_table_hostile.cpp)

@@ -1,9 +1,8 @@
 // Writes the seed corpora of the fuzz programs: make_fuzz_corpus DIR fills
 // DIR/<program>/ for each of them. The seeds are of realistic size: whole
 // workbooks (the template, a filled table, one with dates, booleans, rich
-// text and a chart sheet, a table of 10,000 rows), each of their parts for
-// the program fuzzing that kind of part, and every XML part for the
-// tokenizer's differential program.
+// text and a chart sheet, a table of 10,000 rows) and each of their parts for
+// the program fuzzing that kind of part.
 #include <xlsxwriter.h>
 
 #include <QDir>
@@ -105,7 +104,6 @@ public:
 private:
     void add_part(const std::string& program, const std::string& name, const std::string& xml) {
         add(program, name + ".xml", xml);
-        add("xml_differential_fuzz", program + "_" + name + ".xml", xml);
     }
 
     QDir root_;

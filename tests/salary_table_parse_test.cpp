@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "app/cell_values.h"
 #include "app/salary_table.h"
+#include "app/xlsx/limits.h"
 #include "tests/support/named_row.h"
 #include "tests/support/qt_printers.h"
 
@@ -60,6 +62,12 @@ CellValue error_code(const QString& code) {
 
 const xlsx::DateTime NEW_YEAR = {2024, 1, 1, 0, 0, 0, 0, true, true};
 
+// number_text led by zeros to `length` characters: the same number, as long
+// as a text may be to be read as one, or longer.
+CellValue padded(const QString& number_text, qsizetype length) {
+    return text(QString(length - number_text.size(), QLatin1Char('0')) + number_text);
+}
+
 struct ParseCase : test::NamedRow {
     CellValue value;
     std::optional<std::int64_t> expected;
@@ -96,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ErrorValue", error_code(QStringLiteral("#N/A")), std::nullopt},
         ParseCase{"TextBeyondInt64", text(QStringLiteral("1e19")), std::nullopt},
         ParseCase{"NumberBeyondInt64", number(9.3e18), std::nullopt},
-        ParseCase{"NotFinite", number(std::numeric_limits<double>::infinity()), std::nullopt}),
+        ParseCase{"NotFinite", number(std::numeric_limits<double>::infinity()), std::nullopt},
+        ParseCase{"TextAtTheLengthBound", padded(QStringLiteral("3호봉"), MAX_NUMBER_TEXT_LENGTH),
+                  3},
+        ParseCase{"TextBeyondTheLengthBound",
+                  padded(QStringLiteral("3호봉"), MAX_NUMBER_TEXT_LENGTH + 1), std::nullopt}),
     test::row_name);
 
 class ParseSalary : public testing::TestWithParam<ParseCase> {};
@@ -107,33 +119,37 @@ TEST_P(ParseSalary, GivesTheSalaryOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, ParseSalary,
-    testing::Values(ParseCase{"ThousandsCommas", text(QStringLiteral("1,500,000")), 1500000},
-                    ParseCase{"WonSuffix", text(QStringLiteral("1,500,000원")), 1500000},
-                    ParseCase{"WonAfterBlank", text(QStringLiteral("1,500,000 원")), 1500000},
-                    ParseCase{"NumberCell", number(1.5e6), 1500000},
-                    ParseCase{"FractionTruncated", text(QStringLiteral("1,234.7")), 1234},
-                    ParseCase{"Negative", text(QStringLiteral("-5")), -5},
-                    ParseCase{"ZeroCounts", text(QStringLiteral("0")), 0},
-                    ParseCase{"ExponentText", text(QStringLiteral("1.5e6")), 1500000},
-                    ParseCase{"Underscore", text(QStringLiteral("1_500_000")), 1500000},
-                    ParseCase{"SmallestInt64", number(-9223372036854775808.0),
-                              std::numeric_limits<std::int64_t>::min()},
-                    ParseCase{"Dash", text(QStringLiteral("-")), std::nullopt},
-                    ParseCase{"DashWithBlanks", text(QStringLiteral(" - ")), std::nullopt},
-                    ParseCase{"BlankText", text(QStringLiteral("  ")), std::nullopt},
-                    ParseCase{"OnlyWon", text(QStringLiteral("원")), std::nullopt},
-                    ParseCase{"BlanksBetweenGroups", text(QStringLiteral("1 500 000")),
-                              std::nullopt},
-                    ParseCase{"WonSign", text(QStringLiteral("₩1,500,000")), std::nullopt},
-                    ParseCase{"KoreanUnit", text(QStringLiteral("150만")), std::nullopt},
-                    ParseCase{"Boolean", boolean(false), std::nullopt},
-                    ParseCase{"Date", date(NEW_YEAR), std::nullopt},
-                    ParseCase{"Duration", duration(0, 1800), std::nullopt},
-                    ParseCase{"ErrorValue", error_code(QStringLiteral("#DIV/0!")), std::nullopt},
-                    ParseCase{"EmptyCell", CellValue{}, std::nullopt},
-                    ParseCase{"TextBeyondInt64", text(QStringLiteral("1e19")), std::nullopt},
-                    ParseCase{"NumberAtTwoTo63", number(9223372036854775808.0), std::nullopt},
-                    ParseCase{"TextNotFinite", text(QStringLiteral("1e999")), std::nullopt}),
+    testing::Values(
+        ParseCase{"ThousandsCommas", text(QStringLiteral("1,500,000")), 1500000},
+        ParseCase{"WonSuffix", text(QStringLiteral("1,500,000원")), 1500000},
+        ParseCase{"WonAfterBlank", text(QStringLiteral("1,500,000 원")), 1500000},
+        ParseCase{"NumberCell", number(1.5e6), 1500000},
+        ParseCase{"FractionTruncated", text(QStringLiteral("1,234.7")), 1234},
+        ParseCase{"Negative", text(QStringLiteral("-5")), -5},
+        ParseCase{"ZeroCounts", text(QStringLiteral("0")), 0},
+        ParseCase{"ExponentText", text(QStringLiteral("1.5e6")), 1500000},
+        ParseCase{"Underscore", text(QStringLiteral("1_500_000")), 1500000},
+        ParseCase{"SmallestInt64", number(-9223372036854775808.0),
+                  std::numeric_limits<std::int64_t>::min()},
+        ParseCase{"Dash", text(QStringLiteral("-")), std::nullopt},
+        ParseCase{"DashWithBlanks", text(QStringLiteral(" - ")), std::nullopt},
+        ParseCase{"BlankText", text(QStringLiteral("  ")), std::nullopt},
+        ParseCase{"OnlyWon", text(QStringLiteral("원")), std::nullopt},
+        ParseCase{"BlanksBetweenGroups", text(QStringLiteral("1 500 000")), std::nullopt},
+        ParseCase{"WonSign", text(QStringLiteral("₩1,500,000")), std::nullopt},
+        ParseCase{"KoreanUnit", text(QStringLiteral("150만")), std::nullopt},
+        ParseCase{"Boolean", boolean(false), std::nullopt},
+        ParseCase{"Date", date(NEW_YEAR), std::nullopt},
+        ParseCase{"Duration", duration(0, 1800), std::nullopt},
+        ParseCase{"ErrorValue", error_code(QStringLiteral("#DIV/0!")), std::nullopt},
+        ParseCase{"EmptyCell", CellValue{}, std::nullopt},
+        ParseCase{"TextBeyondInt64", text(QStringLiteral("1e19")), std::nullopt},
+        ParseCase{"NumberAtTwoTo63", number(9223372036854775808.0), std::nullopt},
+        ParseCase{"TextNotFinite", text(QStringLiteral("1e999")), std::nullopt},
+        ParseCase{"TextAtTheLengthBound",
+                  padded(QStringLiteral("1,500,000원"), MAX_NUMBER_TEXT_LENGTH), 1500000},
+        ParseCase{"TextBeyondTheLengthBound",
+                  padded(QStringLiteral("1,500,000원"), MAX_NUMBER_TEXT_LENGTH + 1), std::nullopt}),
     test::row_name);
 
 struct HeadingCase : test::NamedRow {

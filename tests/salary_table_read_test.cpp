@@ -588,6 +588,43 @@ TEST_F(ReadTableTest, TableUpToWhatTheStoreMayTakeIsReadAndBeyondIsRefused) {
     EXPECT_EQ(read_table(path()).second.size(), 21'804u);
 }
 
+// Number text longer than any step or salary is skipped, however many cells
+// name it: shared strings of 300 characters as salary and as step label.
+TEST_F(ReadTableTest, NumberTextBeyondAnyStepOrSalaryIsSkipped) {
+    const std::string zeros(300, '0');
+    test::WorkbookFixture fixture(
+        {{"Sheet1",
+          test::worksheet_xml(
+              row_xml(1, text_cell("A1", "호봉") + text_cell("B1", "관장")) +
+              row_xml(2, test::shared_string_cell("A2", 0) + test::shared_string_cell("B2", 1)) +
+              row_xml(3, test::shared_string_cell("A3", 2) + number_cell("B3", "10")) +
+              row_xml(4, test::shared_string_cell("A4", 2) + number_cell("B4", "11")) +
+              row_xml(5, text_cell("A5", "2호봉") + test::shared_string_cell("B5", 1)) +
+              row_xml(6, text_cell("A6", "3호봉") + number_cell("B6", "30")))}});
+    fixture.shared_strings = test::shared_strings_xml(
+        {"<t>1호봉</t>", "<t>" + zeros + "1500000</t>", "<t>" + zeros + "4호봉</t>"});
+    test::write_workbook(path(), fixture);
+    EXPECT_EQ(read_table(path()), std::make_pair(QStringList{HEAD}, SalaryData{{{HEAD, 3}, 30}}));
+}
+
+// A heading after its column's cells makes the sheet read twice: both reads
+// spend one bound, so a sheet of more than half of it is refused then.
+TEST_F(ReadTableTest, SheetReadTwiceSpendsOneBound) {
+    const std::string sheet = test::worksheet_xml(
+        row_xml(1, text_cell("B1", "관장")) +
+        row_xml(2, text_cell("A2", "1호봉") + number_cell("B2", "10") + number_cell("C2", "20")) +
+        row_xml(1, text_cell("C1", "사무국장")));
+    const auto write_of_size = [&](std::uint64_t bytes) {
+        test::write_one_sheet(path(),
+                              {"", sheet, bytes - sheet.size(), sheet.find("</sheetData>")});
+    };
+    const std::uint64_t bound = xlsx::PartLimits{}.sheet;
+    write_of_size(bound / 2);
+    EXPECT_EQ(read_table(path()).second, (SalaryData{{{HEAD, 1}, 10}, {{CHIEF, 1}, 20}}));
+    write_of_size(bound / 2 + 1);
+    EXPECT_EQ(failure(), QStringLiteral("파일의 내용이 너무 커서 읽을 수 없습니다."));
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define HOBONG_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)

@@ -39,11 +39,18 @@ add_test(NAME ui_real_window
 set_tests_properties(ui_real_window PROPERTIES TIMEOUT 600)
 hobong_skips_by_message(ui_real_window)
 
+# The program as a screen reader reads it over the accessibility bus.
+add_test(NAME ui_screen_reader
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/atspi_test.sh $<TARGET_FILE:hobong_packaged>
+            ${CMAKE_CURRENT_BINARY_DIR}/hobong_packaged_seed/seed_data.db)
+set_tests_properties(ui_screen_reader PROPERTIES TIMEOUT 300)
+hobong_skips_by_message(ui_screen_reader)
+
 # The tests where fonts decide the outcome again, on a real X display.
 foreach(program ui_toolkit_test ui_window_test)
     add_test(NAME ${program}_x11
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui_x11_test.sh $<TARGET_FILE:${program}>
-                "RecordList.*:ChoiceBox.LooksLike*:AppLayoutTest.*:*NaturalWindowHeight*:*HintLine*")
+                "RecordList.*:*RecordListLongText*:ChoiceBox.LooksLike*:AppLayoutTest.*:*NaturalWindowHeight*:*HintLine*")
     set_tests_properties(${program}_x11 PROPERTIES TIMEOUT 120)
     hobong_skips_by_message(${program}_x11)
 endforeach()

@@ -5,6 +5,8 @@
 #include <SQLiteCpp/Database.h>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -14,6 +16,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <set>
 
 #include "app/ui/app.h"
 #include "app/ui/employee_tab.h"
@@ -136,7 +141,12 @@ TEST_F(AppLayoutTest, ShortWindowScrollsTheEmployeeFormRatherThanSqueezingIt) {
     auto* scroller = area->findChild<QScrollArea*>();
     ASSERT_NE(scroller, nullptr);
     ASSERT_GT(scroller->verticalScrollBar()->maximum(), 0);
-    scroller->ensureWidgetVisible(area->delete_button, 0, 0);
+    // Tab onto a button out of sight scrolls it into view.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    area->update_button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(area->update_button, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), area->delete_button);
     QCoreApplication::processEvents();
     EXPECT_EQ(area->delete_button->visibleRegion().boundingRect(), area->delete_button->rect());
     // Not narrowed by the scroll bar either.
@@ -177,6 +187,39 @@ TEST_F(AppTest, FocusMovesFromTheSalaryAreaToTheQueryAreaToTheEmployeeArea) {
         }
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(AppTest, EveryTabStopIsAControlThatShowsItsFocus) {
+    App& app = open_window();
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    const std::set<QAccessible::Role> control_roles{
+        QAccessible::PushButton, QAccessible::RadioButton, QAccessible::EditableText,
+        QAccessible::ComboBox,   QAccessible::SpinBox,     QAccessible::Tree};
+    // Qt draws a focus mark once the focus has come by the keyboard.
+    QWidget* start = test::button(app.table, QStringLiteral("양식 다운로드"));
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    std::vector<QWidget*> stops;
+    for (QWidget* stop = first; stops.size() < 100; stop = QApplication::focusWidget()) {
+        if (!stops.empty() && stop == first) {
+            break;
+        }
+        stops.push_back(stop);
+        const std::string what =
+            stop->metaObject()->className() + std::string(" ") +
+            QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(control_roles.count(QAccessible::queryAccessibleInterface(stop)->role()))
+            << what << " is a Tab stop";
+        const QImage focused = stop->grab().toImage();
+        QTest::keyClick(stop, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), stop) << what << " keeps the focus";
+        EXPECT_NE(stop->grab().toImage(), focused) << what << " shows no focus";
+    }
+    // The empty result list and the employee list are among them.
+    EXPECT_NE(std::find(stops.begin(), stops.end(), app.query->month_result), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), app.emp->list), stops.end());
 }
 
 TEST_F(AppTest, EveryInputIsNamedByTheLabelBeforeIt) {

@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 #include "app/salary_table.h"
@@ -79,7 +80,7 @@ protected:
         return {"", "", "", QString::number(today.year()), QString::number(today.month()), "1"};
     }
 
-    bool any_row_highlighted() { return !e().list->selectedItems().isEmpty(); }
+    bool any_row_highlighted() { return e().list->selectionModel()->hasSelection(); }
 
     void store(const QString& name, const QString& job, int step, int raise_month = 3) {
         db->add_employee({name, job, raise_month, 2020, 3, step});
@@ -211,6 +212,18 @@ TEST_F(EmployeeTest, ChoosingRowsFillsTheFormFromTheTopmost) {
     click_row(e().list, 0, true);
     EXPECT_EQ(shown(), (Form{"가람", "관장", "3", "2020", "3", "4"}));
     EXPECT_EQ(e().selected_id, db->list_employees().at(0).id);
+}
+
+TEST_F(EmployeeTest, ChoosingARowShowsTheStartOfALongName) {
+    const QString name = QStringLiteral("김하늘").repeated(70);
+    store(name, QStringLiteral("관장"), 1);
+    open_window();
+    click_row(e().list, 0);
+    ASSERT_EQ(e().name_entry->text(), name);
+    EXPECT_EQ(e().name_entry->cursorPosition(), 0);
+    // Not scrolled: the first letter stands at the entry's left edge.
+    EXPECT_LT(e().name_entry->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+              e().name_entry->width() / 10);
 }
 
 TEST_F(EmployeeTest, TakingTheHighlightOffKeepsTheChosenEmployee) {

@@ -292,12 +292,12 @@ TEST_F(QueryTest, AtTheNaturalWindowHeightTheMonthlyListShowsSixWholeRows) {
     }
     look_up_month(QStringLiteral("2026"), QStringLiteral("3"));
     RecordList* list = q().month_result;
-    ASSERT_EQ(list->topLevelItemCount(), 8);
+    ASSERT_EQ(list->row_count(), 8);
     int whole_rows = 0;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    for (int row = 0; row < list->row_count(); ++row) {
         whole_rows +=
-            list->viewport()->rect().contains(list->visualItemRect(list->topLevelItem(row))) ? 1
-                                                                                             : 0;
+            list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))) ? 1
+                                                                                              : 0;
     }
     EXPECT_EQ(whole_rows, 6);
 }

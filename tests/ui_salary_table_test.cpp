@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include <SQLiteCpp/Database.h>
 #include <QGuiApplication>
 #include <QLabel>
@@ -184,6 +187,35 @@ TEST_F(SalaryTableTabTest, FileThatIsNoWorkbookShowsTheReadersDescription) {
     EXPECT_TRUE(dialogs.calls[1].text.startsWith(prefix)) << dialogs.calls[1].text.toStdString();
     EXPECT_GT(dialogs.calls[1].text.size(), prefix.size());
     EXPECT_FALSE(db->has_table());
+}
+
+// A workbook failure shows its own Korean message, its technical cause in the
+// report; any other failure a Korean sentence, its kind in the report.
+TEST(WorkbookFailureText, KoreanForTheClerkTheCauseInTheReport) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QString shown;
+        std::string reported;
+    } cases[] = {
+        {"workbook",
+         [] { throw ReadError(QStringLiteral("파일이 손상되어 읽을 수 없습니다."), "bad CRC"); },
+         QStringLiteral("파일이 손상되어 읽을 수 없습니다."), "hobong: bad CRC"},
+        {"other", [] { throw std::logic_error("unexpected state"); },
+         QStringLiteral("예상하지 못한 오류입니다. 프로그램을 다시 시작해 보세요."),
+         "std::logic_error: unexpected state"},
+    };
+    for (const auto& c : cases) {
+        test::CerrCapture cerr;
+        QString shown;
+        try {
+            c.fail();
+        } catch (...) {
+            shown = workbook_failure_text();
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_THAT(cerr.text(), testing::HasSubstr(c.reported)) << c.name;
+    }
 }
 
 TEST_F(SalaryTableTabTest, StoreFailureEndsTheUploadAtTheFailingStep) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <numeric>
 #include <stdexcept>
@@ -21,6 +24,7 @@
 #include "app/ui/busy_cursor.h"
 #include "app/ui/choice_box.h"
 #include "app/ui/equal_share_header.h"
+#include "app/ui/look.h"
 #include "app/ui/natural_share_layout.h"
 #include "app/ui/range_spin_box.h"
 #include "app/ui/record_list.h"
@@ -37,6 +41,7 @@ struct ArrowCase : test::NamedRow {
     QString start;
     Qt::Key key;
     QString expected;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 class RangeSpinBoxArrows : public ::testing::TestWithParam<ArrowCase> {};
@@ -45,7 +50,7 @@ TEST_P(RangeSpinBoxArrows, StepByOneWithinTheRange) {
     RangeSpinBox box(2000, 2100);
     box.show();
     box.set_text(GetParam().start);
-    QTest::keyClick(&box, GetParam().key);
+    QTest::keyClick(&box, GetParam().key, GetParam().modifiers);
     EXPECT_EQ(box.text(), GetParam().expected);
 }
 
@@ -60,8 +65,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"UpFromAboveTheRange", "2150", Qt::Key_Up, "2100"},
                       ArrowCase{"DownFromBelowTheRange", "1990", Qt::Key_Down, "2000"},
                       ArrowCase{"PageUpFromAboveTheRange", "2150", Qt::Key_PageUp, "2100"},
+                      ArrowCase{"PageUp", "2026", Qt::Key_PageUp, "2027"},
+                      ArrowCase{"PageDown", "2026", Qt::Key_PageDown, "2025"},
+                      ArrowCase{"PageDownAtTheBottom", "2000", Qt::Key_PageDown, "2000"},
+                      ArrowCase{"CtrlUp", "2026", Qt::Key_Up, "2027", Qt::ControlModifier},
+                      ArrowCase{"CtrlPageDown", "2026", Qt::Key_PageDown, "2025",
+                                Qt::ControlModifier},
                       ArrowCase{"UpFromFullWidthDigits", "２０２６", Qt::Key_Up, "2027"},
                       ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
+    test::row_name);
+
+struct WheelCase : test::NamedRow {
+    bool focused;
+    Qt::KeyboardModifiers modifiers;
+    int notches;
+    QString expected;
+};
+
+class RangeSpinBoxWheel : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(RangeSpinBoxWheel, StepsByOneANotchOnlyWithTheFocus) {
+    QWidget window;
+    auto* box = new RangeSpinBox(2000, 2100, &window);
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    box->set_text(QStringLiteral("2026"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    (GetParam().focused ? static_cast<QWidget*>(box) : other)->setFocus();
+    const QPointF centre = QRectF(box->rect()).center();
+    QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(),
+                      QPoint(0, 120 * GetParam().notches), Qt::NoButton, GetParam().modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(box->text(), GetParam().expected);
+    // Passed on to what holds the box, which scrolls.
+    EXPECT_EQ(wheel.isAccepted(), GetParam().focused);
+    EXPECT_EQ(QApplication::focusWidget() == box, GetParam().focused);
+    EXPECT_NE(box->focusPolicy(), Qt::WheelFocus) << "the wheel would take the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RangeSpinBoxWheel,
+    ::testing::Values(WheelCase{"Up", true, Qt::NoModifier, 1, "2027"},
+                      WheelCase{"DownTwoNotches", true, Qt::NoModifier, -2, "2024"},
+                      WheelCase{"UpWithCtrl", true, Qt::ControlModifier, 1, "2027"},
+                      WheelCase{"WithoutTheFocus", false, Qt::NoModifier, 1, "2026"}),
     test::row_name);
 
 // Collects the parts of a widget that are painted.
@@ -269,6 +321,105 @@ TEST(ChoiceBox, ScreenReadersCannotWriteItsText) {
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("원장"));
 }
 
+// What a screen reader is told about a drop-down: its name, its value, its
+// text, and the choices marked in its list.
+struct Told {
+    QString name;
+    QString value;
+    QString text;
+    QStringList marked;
+};
+
+Told told(ChoiceBox& box) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    Told result{accessible->text(QAccessible::Name), accessible->text(QAccessible::Value), {}, {}};
+    if (QAccessibleTextInterface* text = accessible->textInterface()) {
+        result.text = text->text(0, text->characterCount());
+    }
+    QAccessibleInterface* list = accessible->child(0);
+    if (list != nullptr && list->tableInterface() != nullptr) {
+        for (QAccessibleInterface* cell : list->tableInterface()->selectedCells()) {
+            result.marked << cell->text(QAccessible::Name);
+        }
+    }
+    return result;
+}
+
+struct ToldCase : test::NamedRow {
+    std::function<void(ChoiceBox&)> change;
+    QString shown;
+    QStringList marked;
+};
+
+class ChoiceBoxScreenReader : public ::testing::TestWithParam<ToldCase> {};
+
+TEST_P(ChoiceBoxScreenReader, TellsTheShownTextTheLabelAndTheCurrentChoice) {
+    QWidget window;
+    auto* box = new ChoiceBox(JOBS, &window);
+    auto* label = buddy_label(QStringLiteral("직종"), box, &window);
+    // Opened on another choice first, so that nothing stays of what Qt
+    // marks when it opens.
+    box->set_text(QStringLiteral("관리직"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    box->hidePopup();
+    GetParam().change(*box);
+    const Told result = told(*box);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(result.name, QStringLiteral("직종"));
+#else
+    EXPECT_EQ(result.name, GetParam().shown);
+#endif
+    EXPECT_EQ(result.value, GetParam().shown);
+    EXPECT_EQ(result.text, GetParam().shown);
+    EXPECT_EQ(result.marked, GetParam().marked);
+    const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), static_cast<QObject*>(label));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceBoxScreenReader,
+    ::testing::Values(
+        ToldCase{"AChoiceSetByTheProgram",
+                 [](ChoiceBox& b) { b.set_text(QStringLiteral("사무국장")); },
+                 QStringLiteral("사무국장"),
+                 {QStringLiteral("사무국장")}},
+        ToldCase{"AChoicePickedByKey",
+                 [](ChoiceBox& b) { QTest::keyClick(&b, Qt::Key_Home); },
+                 QStringLiteral("관장"),
+                 {QStringLiteral("관장")}},
+        ToldCase{"ATextThatIsNoChoice",
+                 [](ChoiceBox& b) { b.set_text(QStringLiteral("간호사")); },
+                 QStringLiteral("간호사"),
+                 {}},
+        ToldCase{"NoText", [](ChoiceBox& b) { b.set_text(QString()); }, QString(), {}},
+        ToldCase{"NewChoices",
+                 [](ChoiceBox& b) {
+                     b.set_choices({QStringLiteral("관리직"), QStringLiteral("간호사")});
+                 },
+                 QStringLiteral("관리직"),
+                 {QStringLiteral("관리직")}}),
+    test::row_name);
+
+TEST(ChoiceBox, TellsScreenReadersWhetherItIsOpen) {
+    ChoiceBox box(JOBS);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    const auto open_and_closed = [accessible] {
+        const QAccessible::State state = accessible->state();
+        EXPECT_TRUE(state.expandable);
+        return std::pair<bool, bool>(state.expanded, state.collapsed);
+    };
+    EXPECT_EQ(open_and_closed(), std::pair(false, true));
+    QTest::keyClick(&box, Qt::Key_F4);
+    EXPECT_EQ(open_and_closed(), std::pair(true, false));
+    QTest::keyClick(box.view(), Qt::Key_Escape);
+    EXPECT_EQ(open_and_closed(), std::pair(false, true));
+}
+
 TEST(ChoiceBox, NewChoicesKeepTheShownText) {
     ChoiceBox box({QStringLiteral("a (관장)")});
     box.set_text(QStringLiteral("b (관장)"));
@@ -323,8 +474,8 @@ TEST(RecordList, ReportsTheSelectionInListOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     test::click_row(&list, 2);
     test::click_row(&list, 0, true);
-    ASSERT_EQ(list.selectedItems().size(), 2);
-    EXPECT_EQ(list.selectedItems().front()->text(0), QStringLiteral("30"));  // click order
+    ASSERT_EQ(list.selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(list.selectionModel()->selectedRows().front().row(), 2);  // click order
     EXPECT_EQ(list.selected_ids(), (std::vector<std::int64_t>{10, 30}));
 }
 
@@ -348,7 +499,7 @@ TEST(RecordList, NaturalHeightHoldsItsRows) {
             EXPECT_EQ(list.verticalScrollBar()->maximum(), 0) << what;
             // Exactly that many rows: no part of another one fits.
             EXPECT_EQ(list.viewport()->height(),
-                      rows * list.visualItemRect(list.topLevelItem(0)).height())
+                      rows * list.visualRect(list.model()->index(0, 0)).height())
                 << what;
             list.add_row({QStringLiteral("one more")}, rows);
             QCoreApplication::processEvents();
@@ -386,6 +537,57 @@ TEST(RecordList, CellCutShortShowsItsWholeTextAsATooltip) {
     ask_tip(1);
     EXPECT_EQ(shown_tooltip(), long_name);
 }
+
+// The tool tip's window while one is shown.
+QWidget* shown_tooltip_window() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+struct LongTextCase : test::NamedRow {
+    QString text;
+    bool breaks_at_blanks;
+};
+
+class RecordListLongText : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(RecordListLongText, TooltipWrapsWithinTheScreen) {
+    const QString& text = GetParam().text;
+    RecordList list({{QStringLiteral("이름"), 80}}, 6);
+    list.add_row({text}, 1);
+    list.resize(list.sizeHint());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QRect cell = list.visualRect(list.model()->index(0, 0));
+    QHelpEvent event(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    const QWidget* tip = shown_tooltip_window();
+    ASSERT_NE(tip, nullptr);
+    const QRect screen = list.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(tip->frameGeometry()))
+        << tip->frameGeometry().width() << " pixels wide on a screen of " << screen.width();
+    const QStringList lines = shown_tooltip().split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), text);
+    if (GetParam().breaks_at_blanks) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' '))) << lines[i].toStdString();
+        }
+    }
+    QToolTip::hideText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordListLongText,
+    ::testing::Values(
+        LongTextCase{"HangulWithoutBlanks", QStringLiteral("김").repeated(200), false},
+        LongTextCase{"WordsWithBlanks", QStringLiteral("김하늘 사회복지사 ").repeated(30).trimmed(),
+                     true}),
+    test::row_name);
 
 // A widget that wants a fixed natural height.
 class Natural : public QWidget {

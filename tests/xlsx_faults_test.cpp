@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "app/xlsx/workbook_part.h"
+#include "app/xlsx/xml.h"
 #include "app/xlsx/zip_directory.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/hash_collisions.h"
@@ -198,17 +199,21 @@ TEST_F(FaultsTest, OversizedTagIsRefusedBeforeItIsHeldWhole) {
     EXPECT_LT(peak_memory_mib(), 512);
 }
 
-// A gigabyte of blanks compresses to a few megabytes. In a sheet it is
-// streamed through and the cell that holds it is skipped.
+// Blanks compress some thousand to one. A sheet of them up to the bound is
+// streamed through, the cell that holds them skipped; a gigabyte of them is
+// refused once the bound is read, without holding any of it.
 TEST_F(FaultsTest, HighlyCompressedSheetIsStreamedWithoutHoldingIt) {
     const std::string sheet =
         worksheet_xml(row_xml(1, "<c r=\"A1\"><v>1</v></c>") + row_xml(2, number_cell("A2", "2")));
-    write_sheet({"", sheet, GIB, sheet.find("1</v>")});
-    ASSERT_LT(QFile(path()).size(), 8 << 20);
+    write_sheet({"", sheet, PartLimits{}.sheet - sheet.size(), sheet.find("1</v>")});
     const auto read = test::read_sheet(path());
     ASSERT_EQ(read.cells.size(), 1u);
     EXPECT_EQ(read.cells[0].value.number, 2);
     EXPECT_EQ(read.extent.last_row, 2u);
+
+    write_sheet({"", sheet, GIB, sheet.find("1</v>")});
+    ASSERT_LT(QFile(path()).size(), 8 << 20);
+    EXPECT_EQ(error_of([&] { read_first_sheet(path()); }).message(), TOO_LARGE);
     EXPECT_LT(peak_memory_mib(), 512);
 }
 
@@ -457,6 +462,61 @@ TEST_F(PartLimitsTest, EachKindHasItsOwnBound) {
         const ReadError error = error_of([&] { read_first_sheet(path(), c.limits); });
         EXPECT_EQ(error.message(), TOO_LARGE) << c.name;
         EXPECT_NE(error.detail().find(c.name), std::string::npos) << error.detail();
+    }
+}
+
+// How many elements xml holds.
+std::uint64_t elements_of(const std::string& xml) {
+    struct : XmlHandler {
+        void start(const XmlName&, const XmlAttributes&, int) override {}
+    } ignore;
+    std::size_t offset = 0;
+    return parse_xml(
+        "part",
+        [&](char* buffer, std::size_t capacity) {
+            const std::size_t size = std::min(capacity, xml.size() - offset);
+            xml.copy(buffer, size, offset);
+            offset += size;
+            return size;
+        },
+        ignore, UINT64_MAX);
+}
+
+// A sheet read again spends the same bounds: its bytes and its elements count
+// for every read, two reads fitting the bound exactly and not one unit less.
+// The elements of the other parts count too.
+TEST_F(PartLimitsTest, SheetsSpendOneBoundOverEveryRead) {
+    auto parts = parts_of_every_kind();
+    const std::string sheet_name = "xl/worksheets/sheet1.xml";
+    std::uint64_t other_elements = 0;  // of the parts the reader reads besides the sheet
+    for (const auto& part : parts) {
+        if (part.name != sheet_name && part.name != "[Content_Types].xml") {
+            other_elements += elements_of(part.content);
+        }
+    }
+    // worksheet, sheetData, row, c and v
+    const std::string sheet = worksheet_xml(row_xml(1, number_cell("A1", "1")));
+    const std::uint64_t twice = other_elements + 2 * elements_of(sheet);
+    const struct {
+        const char* name;
+        std::uint64_t sheet_bytes;
+        PartLimits exactly_two_reads;
+        PartLimits one_short;
+    } cases[] = {
+        {"bytes", LIMIT / 2, {LIMIT, LIMIT, LIMIT}, {LIMIT - 1, LIMIT, LIMIT}},
+        {"elements", sheet.size(), {LIMIT, LIMIT, LIMIT, twice}, {LIMIT, LIMIT, LIMIT, twice - 1}},
+    };
+    for (const auto& c : cases) {
+        test::part_named(parts, sheet_name).content = padded(sheet, c.sheet_bytes);
+        test::write_zip(path(), parts);
+        const auto read_twice = [&](const PartLimits& limits) {
+            const Workbook workbook(path(), limits);
+            for (int pass = 0; pass < 2; ++pass) {
+                workbook.read_cells(0, [](auto, auto, const CellValue&) {});
+            }
+        };
+        EXPECT_NO_THROW(read_twice(c.exactly_two_reads)) << c.name;
+        EXPECT_EQ(error_of([&] { read_twice(c.one_short); }).message(), TOO_LARGE) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/paths.h"
@@ -17,6 +18,25 @@ namespace hobong {
 namespace {
 
 constexpr int BOX_PADDING = 8;
+const QSize FIRST_SIZE(1000, 780);
+const QSize MINIMUM_SIZE(900, 640);
+
+// The window's content, in a scroll area as large as the window: on a screen
+// smaller than the minimum size the window is made smaller still, and the
+// content, which never goes below the minimum size, scrolls.
+QWidget* add_scrolled_content(QWidget* window) {
+    auto* scroller = new QScrollArea(window);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    auto* content = new QWidget(scroller);
+    content->setMinimumSize(MINIMUM_SIZE);
+    scroller->setWidget(content);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+    return content;
+}
 
 }  // namespace
 
@@ -32,10 +52,10 @@ std::optional<QIcon> load_icon(const QString& path) {
 }
 
 App::App(Database& db, Dialogs& dialogs)
-    : db(db), dialogs(dialogs), layout_(new NaturalShareLayout(this)) {
+    : db(db), dialogs(dialogs), layout_(new NaturalShareLayout(add_scrolled_content(this))) {
     setWindowTitle(QStringLiteral("호봉·기본급 조회 프로그램"));
-    resize(1000, 780);
-    setMinimumSize(900, 640);
+    resize(FIRST_SIZE);
+    setMinimumSize(MINIMUM_SIZE);
     _set_icon();
 
     // Built in this order, which is also the order the keyboard focus takes.
@@ -57,7 +77,7 @@ App::App(Database& db, Dialogs& dialogs)
 
 QGroupBox* App::_add_box(const QString& caption, NaturalShareLayout::Edge edge,
                          const QMargins& margins, bool grows) {
-    auto* box = new QGroupBox(caption, this);
+    auto* box = new QGroupBox(caption, layout_->parentWidget());
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(BOX_PADDING, BOX_PADDING, BOX_PADDING, BOX_PADDING);
     layout_->add(box, edge, margins, grows);

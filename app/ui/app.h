@@ -1,12 +1,15 @@
-// The main window: owns the three areas in their captioned boxes and the
-// refresh that follows every change; may call the store and the areas.
+// The main window: owns the three areas in their captioned boxes (in a
+// scroll area as large as the window, for screens smaller than the minimum
+// size) and the refresh that follows every change; may call the store and
+// the areas.
 //
 // How the program runs, start to end:
 //
 // - `run()` (run.cpp) makes the QApplication and loads Qt's Korean texts,
 //   opens the store (`Database`: finds pay_data.db beside the program, copies
 //   the seed into place on the first start, creates or upgrades the tables)
-//   and builds this window; each area fills itself from the store. A failure
+//   and builds this window; each area fills itself from the store. The window
+//   opens fitted to the screen's work area (window_fit.h). A failure
 //   there ends the program before the event loop: its report goes to
 //   standard error (app/report.h) and the clerk gets a box with Korean advice
 //   by kind of failure (startup_failure.h). After the loop, `run` closes the
@@ -18,11 +21,12 @@
 //   rules (calc.h), and after a change of stored data calls `refresh_all`,
 //   which makes every area read the store again. Nothing is cached.
 // - Where a failure goes: what the clerk can act on is Korean text in a box
-//   (a WorkbookError's message, an input problem in the form or the query's
-//   hint line); the technical detail of a workbook failure goes to a report.
-//   Anything else, a StoreError above all, ends the command in the guard: its
-//   kind, message and call trace go to the report, no box appears, and the
-//   event loop goes on with the window as it was.
+//   (a workbook that cannot be read or written, with the technical cause in
+//   a report: workbook_failure_text in salary_table_tab.h), or an input
+//   problem in the form's box or the query's hint line. Anything else, a
+//   StoreError above all, ends the command in the guard: its kind, message
+//   and call trace go to the report, no box appears, and the event loop goes
+//   on with the window as it was.
 #pragma once
 
 #include <QGroupBox>

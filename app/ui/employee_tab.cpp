@@ -86,7 +86,7 @@ EmployeeTab::EmployeeTab(QGroupBox* master, App& app) : QWidget(master), app(app
     columns->addSpacing(12);
     columns->addWidget(_build_form_box());
 
-    connect_command(list, &QTreeWidget::itemSelectionChanged, this, [this] { on_select(); });
+    connect_command(list, &RecordList::selection_changed, this, [this] { on_select(); });
     connect_command(add_button, &QPushButton::clicked, this, [this] { add(); });
     connect_command(update_button, &QPushButton::clicked, this, [this] { update_(); });
     connect_command(delete_button, &QPushButton::clicked, this, [this] { delete_(); });
@@ -178,7 +178,7 @@ void EmployeeTab::refresh() {
         _emp_by_id.insert(employee.id, employee);
         rows.push_back({list_cells(employee), employee.id});
     }
-    list->add_rows(rows);
+    list->add_rows(std::move(rows));
 }
 
 void EmployeeTab::clear() {
@@ -204,10 +204,10 @@ void EmployeeTab::on_select() {
         return;
     }
     const EmployeeRecord& employee = found.value();
-    name_entry->setText(employee.name);
+    show_from_start(name_entry, employee.name);
     job_box->set_text(employee.job);
     raise_month_box->set_text(QString::number(employee.raise_month));
-    base_year_entry->setText(QString::number(employee.base_year));
+    show_from_start(base_year_entry, QString::number(employee.base_year));
     base_month_box->set_text(QString::number(employee.base_month));
     base_step_box->set_text(QString::number(employee.base_step));
 }

@@ -11,6 +11,9 @@ FormScrollArea::FormScrollArea(QWidget* form, QWidget* parent) : QScrollArea(par
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setWidgetResizable(true);
     setWidget(form);
+    // Only the form's controls are Tab stops; Tab into one out of sight
+    // still scrolls it into view (QScrollArea::focusNextPrevChild).
+    setFocusPolicy(Qt::NoFocus);
     // Drawn on the area's own background, as if the form stood there alone.
     viewport()->setAutoFillBackground(false);
     form->setAutoFillBackground(false);

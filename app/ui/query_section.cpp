@@ -251,11 +251,12 @@ void QuerySection::run_month() {
                             std::nullopt});
         }
     } catch (...) {
-        month_result->add_rows(rows);
+        month_result->add_rows(std::move(rows));
         throw;
     }
-    month_result->add_rows(rows);
-    if (rows.empty()) {
+    const bool none = rows.empty();
+    month_result->add_rows(std::move(rows));
+    if (none) {
         hint->setText(QStringLiteral("%1년 %2월에 승급(호봉 상승)하는 직원이 없습니다.")
                           .arg(decimal(*year), decimal(*month)));
     }

@@ -1,5 +1,8 @@
 // A spin box whose arrows step by one within a range while any typed text is
-// kept as it is; the caller reads the text. Calls only read_whole_number.
+// kept as it is; the caller reads the text. Every key and the wheel step by
+// one as the arrows do, and the wheel turns only a box that has the focus
+// (over any other it scrolls what holds the box). Calls only
+// read_whole_number.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -40,8 +43,12 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The key that makes Qt's spin boxes step by ten.
+    Qt::KeyboardModifiers step_modifier() const;
     std::optional<WholeNumber> _number() const;
     void _on_text_changed();
 

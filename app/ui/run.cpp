@@ -16,6 +16,8 @@
 #include "app/ui/app.h"
 #include "app/ui/qt_dialogs.h"
 #include "app/ui/startup_failure.h"
+#include "app/ui/whole_pixel_style.h"
+#include "app/ui/window_fit.h"
 
 namespace hobong {
 namespace {
@@ -42,6 +44,7 @@ int run() {
     char* argv[] = {program_name, nullptr};
     QApplication application(argc, argv);
     use_utf8_character_type();
+    use_whole_pixel_style();
 
     // Qt's own texts in Korean, so the dialog buttons read 예/아니요; the
     // program carries them (see app/ui/CMakeLists.txt).
@@ -66,6 +69,7 @@ int run() {
     }
 
     dialogs.set_window(window.get());
+    fit_to_work_area(*window);
     window->show();
     const int status = QApplication::exec();
     window.reset();

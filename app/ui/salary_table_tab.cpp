@@ -22,18 +22,26 @@ namespace {
 
 const QString EXCEL_FILTER = QStringLiteral("엑셀 파일 (*.xlsx)");
 
-// The clerk's description of a workbook failure; the technical cause, when
-// there is one, goes into a failure report (standard error, and the debugger
-// output on Windows).
-QString workbook_failure(const std::exception& failure) {
-    const auto* workbook = dynamic_cast<const WorkbookError*>(&failure);
-    if (workbook != nullptr && !workbook->detail().empty()) {
-        write_report("hobong: " + workbook->detail() + "\n");
-    }
-    return QString::fromUtf8(failure.what());
-}
+// Shown for a failure that is no WorkbookError (a fault of the program, not
+// of the file): the clerk still learns that the step failed.
+const QString UNEXPECTED_FAILURE =
+    QStringLiteral("예상하지 못한 오류입니다. 프로그램을 다시 시작해 보세요.");
 
 }  // namespace
+
+QString workbook_failure_text() {
+    try {
+        throw;
+    } catch (const WorkbookError& failure) {
+        if (!failure.detail().empty()) {
+            write_report("hobong: " + failure.detail() + "\n");
+        }
+        return failure.message();
+    } catch (...) {
+        print_failure(describe_current_exception());
+        return UNEXPECTED_FAILURE;
+    }
+}
 
 SalaryTableTab::SalaryTableTab(QGroupBox* master, App& app)
     : QFrame(master), file_label(new QLabel(this)), app(app), db(app.db) {
@@ -84,9 +92,9 @@ void SalaryTableTab::download_template() {
     try {
         const BusyCursor busy;
         make_template(*path);
-    } catch (const std::exception& failure) {
-        app.dialogs.error(QStringLiteral("오류"), QStringLiteral("양식을 만들지 못했습니다.\n") +
-                                                      workbook_failure(failure));
+    } catch (...) {
+        app.dialogs.error(QStringLiteral("오류"),
+                          QStringLiteral("양식을 만들지 못했습니다.\n") + workbook_failure_text());
         return;
     }
     app.dialogs.info(QStringLiteral("완료"),
@@ -106,9 +114,9 @@ void SalaryTableTab::upload() {
     try {
         const BusyCursor busy;
         std::tie(jobs, salaries) = read_table(*path);
-    } catch (const std::exception& failure) {
+    } catch (...) {
         app.dialogs.error(QStringLiteral("읽기 오류"),
-                          QStringLiteral("엑셀을 읽지 못했습니다.\n") + workbook_failure(failure));
+                          QStringLiteral("엑셀을 읽지 못했습니다.\n") + workbook_failure_text());
         return;
     }
     if (db.has_table()) {

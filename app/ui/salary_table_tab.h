@@ -13,6 +13,13 @@ namespace hobong {
 class App;
 class Database;
 
+// The clerk's description of the failure being handled, shown after the
+// step's own first line; call only inside a catch block. A WorkbookError
+// gives its Korean message (its technical cause goes to a report); any other
+// failure gives a plain Korean sentence and is reported with its kind and
+// trace, as the command guard reports it.
+QString workbook_failure_text();
+
 class SalaryTableTab : public QFrame {
     Q_OBJECT
 

@@ -2,13 +2,6 @@
 
 #include <utility>
 
-namespace hobong {
-
-WorkbookError::WorkbookError(const QString& message, std::string detail)
-    : std::runtime_error(message.toStdString()), detail_(std::move(detail)) {}
-
-}  // namespace hobong
-
 namespace hobong::xlsx {
 
 namespace {

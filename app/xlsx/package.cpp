@@ -107,6 +107,8 @@ public:
         }
     }
 
+    std::uint64_t total() const { return total_; }
+
     std::size_t read(char* buffer, std::size_t capacity) {
         // One byte beyond the bound is asked for, so that an oversized part shows.
         const std::uint64_t wanted = std::min<std::uint64_t>(capacity, max_bytes_ - total_ + 1);
@@ -172,17 +174,22 @@ bool Package::contains(std::string_view part_name) const {
     return index_by_name_.count(normalized_part_name(part_name)) > 0;
 }
 
-void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& handler,
-                    XmlParser parser) const {
+void Package::parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const {
     const auto found = index_by_name_.find(normalized_part_name(part_name));
     if (found == index_by_name_.end()) {
         fail(Fault::Corrupt, part_name + ": the part is missing");
     }
-    BoundedEntry entry(archive_.get(), found->second, part_name, limits_.of(kind));
-    parse_xml(
+    const bool sheet = kind == PartKind::Sheet;
+    BoundedEntry entry(archive_.get(), found->second, part_name,
+                       sheet ? limits_.sheet - sheet_bytes_ : limits_.of(kind));
+    const std::uint64_t elements = parse_xml(
         part_name,
         [&entry](char* buffer, std::size_t capacity) { return entry.read(buffer, capacity); },
-        handler, parser);
+        handler, limits_.elements - elements_);
+    elements_ += elements;
+    if (sheet) {
+        sheet_bytes_ += entry.total();
+    }
 }
 
 }  // namespace hobong::xlsx

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/limits.h"
 #include "app/xlsx/xml.h"
 
 struct zip;
@@ -25,9 +26,10 @@ public:
     bool contains(std::string_view part_name) const;
 
     // Streams the part's XML into handler. Throws ReadError when the part is
-    // missing, damaged, malformed or inflates beyond the limit of its kind.
-    void parse(const std::string& part_name, PartKind kind, XmlHandler& handler,
-               XmlParser parser = XmlParser::Expat) const;
+    // missing, damaged, malformed or inflates beyond the limit of its kind
+    // (for sheets, of all reads of sheets together), or when the parts read
+    // hold more elements than the limit of all of them.
+    void parse(const std::string& part_name, PartKind kind, XmlHandler& handler) const;
 
 private:
     struct Discard {
@@ -35,6 +37,9 @@ private:
     };
     std::unique_ptr<zip, Discard> archive_;
     PartLimits limits_;
+    // What the reads so far have spent of limits_.sheet and limits_.elements.
+    mutable std::uint64_t sheet_bytes_ = 0;
+    mutable std::uint64_t elements_ = 0;
     // Ordered, so that no choice of entry names makes a lookup slow.
     std::map<std::string, std::uint64_t, std::less<>> index_by_name_;
 };

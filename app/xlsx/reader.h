@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/xlsx/errors.h"
+#include "app/xlsx/limits.h"
 
 namespace hobong::xlsx {
 
@@ -55,6 +57,10 @@ struct CellValue {
     bool boolean = false;  // Boolean
     DateTime date;         // Date
     Duration duration;     // Duration
+    // Text from the workbook's shared strings: its index there, the same for
+    // every cell that names it, so that a reader can work out what the text
+    // means once.
+    std::optional<std::size_t> shared_string;
 };
 
 // Highest row and column (1-based) of any cell the sheet stores, with or

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/xlsx/limits.h"
 #include "app/xlsx/reader.h"
 
 namespace hobong::xlsx {
@@ -15,7 +16,6 @@ std::optional<DateTime> date_from_serial(double serial, bool date1904);
 
 // Nothing when the magnitude passes MAX_DURATION_DAYS or is not finite.
 std::optional<Duration> duration_from_serial(double serial);
-inline constexpr double MAX_DURATION_DAYS = 1e9;
 
 // YYYY-MM-DD, YYYY-MM-DDThh:mm[:ss[.fraction]][Z] or a time alone
 // (hh:mm[:ss[.fraction]], T first or not). Fractions are cut to microseconds.

@@ -2,6 +2,7 @@
 
 #include "app/xlsx/errors.h"
 #include "app/xlsx/escapes.h"
+#include "app/xlsx/limits.h"
 
 namespace hobong::xlsx {
 

@@ -9,7 +9,6 @@
 #include "app/xlsx/errors.h"
 #include "app/xlsx/escapes.h"
 #include "app/xlsx/serial_date.h"
-#include "app/xlsx/xml_names.h"
 
 namespace hobong::xlsx {
 
@@ -57,6 +56,11 @@ CellType cell_type(std::optional<std::string_view> t) {
         }
     }
     return CellType::Unknown;
+}
+
+// XML white space.
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 std::string_view trim_ascii(std::string_view text) {
@@ -289,6 +293,7 @@ private:
         value_.text.clear();
         value_.integral_text = false;
         value_.kind = CellKind::Empty;
+        value_.shared_string.reset();
         if (type_ == CellType::InlineString) {
             if (has_inline_string_) {
                 value_.kind = CellKind::Text;
@@ -339,6 +344,7 @@ private:
         }
         value_.kind = CellKind::Text;
         value_.text = context_.shared_strings[index];
+        value_.shared_string = index;
         return true;
     }
 
@@ -407,8 +413,7 @@ std::optional<CellPosition> parse_cell_reference(std::string_view reference) {
 SheetExtent read_sheet_cells(const Package& package, const std::string& part_name,
                              const CellContext& context, const CellSink& sink) {
     SheetHandler handler(part_name, context, sink);
-    // Sheets are the bulk of a workbook: the streaming tokenizer reads them.
-    package.parse(part_name, PartKind::Sheet, handler, XmlParser::Streaming);
+    package.parse(part_name, PartKind::Sheet, handler);
     return handler.extent();
 }
 

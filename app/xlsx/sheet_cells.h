@@ -9,13 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/xlsx/limits.h"
 #include "app/xlsx/package.h"
 #include "app/xlsx/reader.h"
 
 namespace hobong::xlsx {
-
-inline constexpr std::uint32_t MAX_ROW = 1'048'576;
-inline constexpr std::uint32_t MAX_COLUMN = 16'384;  // XFD
 
 struct CellPosition {
     std::uint32_t row = 0, col = 0;

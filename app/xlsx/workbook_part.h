@@ -2,6 +2,8 @@
 // and hidden state, and its date system (1900 or 1904).
 #pragma once
 
+#include "app/xlsx/limits.h"
+
 #include <QString>
 #include <cstddef>
 #include <string>
@@ -10,11 +12,6 @@
 #include "app/xlsx/package.h"
 
 namespace hobong::xlsx {
-
-// Bound (for the bounds table in app/xlsx/limits.h): the sheets one workbook
-// lists. Real workbooks have some dozens; each sheet entry costs its name and
-// its relationship's id, however often the entries repeat one sheet.
-inline constexpr std::size_t MAX_SHEETS = 10'000;
 
 struct SheetEntry {
     QString name;

@@ -1,5 +1,6 @@
-// A streaming XML parser on expat for untrusted parts: elements by namespace
-// and local name; DOCTYPEs, deep nesting and oversized markup refused.
+// The one XML parser of the reader, expat, behind a small interface for
+// untrusted parts: elements by namespace and local name; DOCTYPEs, entity
+// declarations, deep nesting and oversized markup refused.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +22,6 @@ struct XmlName {
 
     bool is(Ns n, std::string_view l) const { return ns == n && local == l; }
 };
-
-// Expat gives "uri local" for a namespaced name and "local" for one without.
-XmlName split_name(const char* expat_name);
-
-// The known namespace of a namespace URI; Other for any other URI.
-Ns namespace_of(std::string_view uri);
 
 struct XmlAttribute {
     XmlName name;
@@ -70,37 +65,12 @@ public:
 // Fills buffer with up to capacity bytes; 0 at the end of the input.
 using ReadBytes = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
-inline constexpr int MAX_XML_DEPTH = 128;
-// A parser keeps a whole tag, comment or processing instruction in memory:
-// a longer one is refused.
-inline constexpr std::size_t MAX_XML_TOKEN_BYTES = std::size_t{8} << 20;
-// The names of the open elements and the namespaces they declare, which a
-// parser keeps until their elements end.
-inline constexpr std::size_t MAX_XML_OPEN_BYTES = std::size_t{8} << 20;
-
-// How the two parsers read their input. Each read asks for XML_CHUNK_BYTES,
-// or for as many bytes as the unfinished token already holds (kept), so that
-// a token scanned again after every read costs time in proportion to its
-// length; never for more than brings the token to MAX_XML_TOKEN_BYTES, so
-// that no longer one is ever completed. Throws ReadError (naming part_name)
-// once the token holds that many.
-inline constexpr std::size_t XML_CHUNK_BYTES = std::size_t{256} << 10;
-std::size_t next_read_bytes(const std::string& part_name, std::uint64_t kept);
-
-// Calls read until wanted bytes have come or the input ends; how many came.
-std::size_t read_up_to(const ReadBytes& read, char* buffer, std::size_t wanted);
-
-// Why a parse is refused whose open elements hold more than
-// MAX_XML_OPEN_BYTES of names and namespaces.
-std::string open_bytes_refusal();
-
-// Expat reads any encoding; the streaming tokenizer reads UTF-8 only, faster,
-// and hands other input to expat.
-enum class XmlParser { Expat, Streaming };
-
-// Parses the input into handler. Throws ReadError (naming part_name) for malformed
-// XML and refused input; exceptions from handler or read pass through.
-void parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
-               XmlParser parser = XmlParser::Expat);
+// Parses the input, in any encoding expat reads, into handler, and returns
+// how many elements it held. Throws ReadError (naming part_name) for
+// malformed XML, for input beyond the bounds of app/xlsx/limits.h, and for
+// more than max_elements elements; exceptions from handler or read pass
+// through.
+std::uint64_t parse_xml(const std::string& part_name, const ReadBytes& read, XmlHandler& handler,
+                        std::uint64_t max_elements);
 
 }  // namespace hobong::xlsx

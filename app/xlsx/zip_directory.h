@@ -5,15 +5,12 @@
 // is refused first.
 #pragma once
 
+#include "app/xlsx/limits.h"
+
 #include <QIODevice>
 #include <cstdint>
 
 namespace hobong::xlsx {
-
-// Bound (for the bounds table in app/xlsx/limits.h): the entries of one
-// archive. A workbook holds a part or two per sheet, a few for the workbook
-// itself and its pictures: some dozens, a few hundred for a large one.
-inline constexpr std::uint64_t MAX_ARCHIVE_ENTRIES = 10'000;
 
 // The most entries that an end of central directory record (or the ZIP64 end
 // record it points to) in the file's tail announces; 0 when there is none.

@@ -21,8 +21,11 @@ WindowTest::~WindowTest() {
     db->close();
 }
 
-App& WindowTest::open_window() {
+App& WindowTest::open_window(const std::function<void(App&)>& before_show) {
     app_ = std::make_unique<App>(*db, dialogs);
+    if (before_show) {
+        before_show(*app_);
+    }
     app_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(app_.get()));
     return *app_;
@@ -95,12 +98,12 @@ void pick(ChoiceBox* drop_down, const QString& choice) {
 }
 
 void click_row(RecordList* list, int row, bool add_to_selection) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    ASSERT_NE(item, nullptr) << "no row " << row;
-    list->scrollToItem(item);
+    const QModelIndex cell = list->model()->index(row, 0);
+    ASSERT_TRUE(cell.isValid()) << "no row " << row;
+    list->scrollTo(cell);
     QTest::mouseClick(list->viewport(), Qt::LeftButton,
                       add_to_selection ? Qt::ControlModifier : Qt::NoModifier,
-                      list->visualItemRect(item).center());
+                      list->visualRect(cell).center());
 }
 
 QStringList choices(const ChoiceBox* drop_down) {
@@ -113,10 +116,11 @@ QStringList choices(const ChoiceBox* drop_down) {
 
 Rows rows(const RecordList* list) {
     Rows result;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < list->columnCount(); ++column) {
-            cells << list->topLevelItem(row)->text(column);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells << model->index(row, column).data().toString();
         }
         result.push_back(cells);
     }

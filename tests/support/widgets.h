@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,8 @@ protected:
     WindowTest();
     ~WindowTest() override;
 
-    App& open_window();
+    // before_show, when given, gets the window before it is shown.
+    App& open_window(const std::function<void(App&)>& before_show = {});
     App& window() const { return *app_; }
 
     TempDir dir;

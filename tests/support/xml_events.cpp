@@ -47,7 +47,7 @@ void XmlEventLog::flush_text() {
     }
 }
 
-std::string xml_events(std::string_view xml, xlsx::XmlParser parser, const Chunking& chunking) {
+std::string xml_events(std::string_view xml, const Chunking& chunking) {
     std::mt19937 random(chunking.seed);
     std::size_t offset = 0;
     XmlEventLog log;
@@ -63,7 +63,7 @@ std::string xml_events(std::string_view xml, xlsx::XmlParser parser, const Chunk
             offset += size;
             return size;
         },
-        log, parser);
+        log, UINT64_MAX);
     return log.log();
 }
 

@@ -1,6 +1,5 @@
 // The events of an XML parse written as text, and the parse of a document fed
-// in chunks of chosen sizes: what the tokenizer's tests and its differential
-// fuzz target compare with expat's.
+// in chunks of chosen sizes: what the tests of the XML interface compare.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +39,6 @@ struct Chunking {
 
 // The events of parsing xml, cut as chunking says. Throws what parse_xml
 // throws.
-std::string xml_events(std::string_view xml, xlsx::XmlParser parser, const Chunking& chunking);
+std::string xml_events(std::string_view xml, const Chunking& chunking);
 
 }  // namespace hobong::test
