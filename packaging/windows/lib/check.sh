@@ -5,18 +5,6 @@
 test_build="$root/build/windows-test"
 windows_checks="$root/packaging/windows"
 
-# The window tests that render the window at each scale, and the small
-# screens: test programs of the test build (PROGRAM or PROGRAM=GTEST_FILTER).
-# ui_scale_test holds them; until it is in the tree, the query area's tests
-# stand in for it, to prove the runs at every scale.
-scale_tests() {
-    if [ -f "$root/tests/ui_scale_test.cpp" ]; then
-        echo "$test_build/tests/ui_scale_test.exe"
-    else
-        say "no ui_scale_test in this tree: the query area's tests stand in for it at every scale" >&2
-        echo "$test_build/tests/ui_window_test.exe=QueryTest.*"
-    fi
-}
 # The template tests, again in a Wine folder whose TEMP has a Korean name
 # that code page 1252 cannot hold, from a current folder that takes no file.
 template_filter='Template*.*:*/Template*.*'
@@ -83,10 +71,8 @@ run_checks() {
         bash "$windows_checks/exe_check.sh" "$zip" "$root/build/windows/hobong.manifest"
     build_tests
     run_suite
-    local scale_programs
-    mapfile -t scale_programs < <(scale_tests)
     check "running the window tests on Wine's windows at 100, 125, 150 and 200 % and on small screens" \
-        bash "$windows_checks/scale_test.sh" "${scale_programs[@]}"
+        bash "$windows_checks/scale_test.sh" "$test_build/tests/ui_scale_test.exe"
     check "running the file dialog tests on Wine's windows; no QtProject key may be left" \
         bash "$windows_checks/dialog_test.sh" "$test_build/tests" "$dialog_filter"
     build_linux_tools
