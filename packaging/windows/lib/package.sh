@@ -3,15 +3,19 @@
 
 # configure_hobong BUILD_DIR [OPTION...]: a cross build of this tree.
 configure_hobong() {
-    local dir="$1" prefixes
+    local dir="$1" prefixes fresh=()
     shift
     prefixes="$(IFS=';'; echo "${prefix[*]}")"
-    cmake -G Ninja -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    # The build folder keeps where it found each library; a library rebuilt
+    # into a new cache folder (the old one removed) needs a fresh configuration.
+    [ "$(cat "$dir.prefixes" 2>/dev/null)" = "$prefixes" ] || fresh=(--fresh)
+    cmake "${fresh[@]}" -G Ninja -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DHOBONG_WINDOWS_PREFIXES="$prefixes" -DCMAKE_BUILD_TYPE=Release -DHOBONG_STATIC=ON \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DHOBONG_QT_TRANSLATION=/usr/share/qt6/translations/qtbase_ko.qm \
         -DHOBONG_BUILD_BENCH=OFF "$@" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log" >&2; fail "configuring $dir failed"; }
+    echo "$prefixes" >"$dir.prefixes"
 }
 
 # build_target BUILD_DIR TARGET...: builds, and shows the log's end on failure.
