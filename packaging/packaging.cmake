@@ -1,6 +1,6 @@
 # The portable package, one archive that runs from whatever writable folder it
 # is unpacked into: on Linux a .tar.gz of the packaged program with its desktop
-# entry and icon, on Windows a .zip of hobong.exe alone.
+# entry and icon, on Windows a .zip of hobong.exe and the clerk's guide.
 if(NOT HOBONG_PACKAGED OR NOT PROJECT_IS_TOP_LEVEL)
     return()
 endif()
@@ -9,7 +9,8 @@ install(TARGETS hobong RUNTIME DESTINATION .)
 if(WIN32)
     # One statically linked hobong.exe: Qt, its Windows plugin, its Korean
     # texts, the seed store and the compiler's runtime are all inside it, so
-    # nothing lies beside it (no DLLs, no qt.conf, no plugin folders).
+    # nothing but the guide lies beside it (no DLLs, no qt.conf, no plugin
+    # folders).
     if(NOT HOBONG_STATIC)
         message(FATAL_ERROR "The Windows package is one static hobong.exe: "
                             "configure with -DHOBONG_STATIC=ON (scripts/windows does).")
@@ -18,6 +19,10 @@ if(WIN32)
                       -D OBJCOPY=${CMAKE_OBJCOPY} -D \"EXE=\${CMAKE_INSTALL_PREFIX}/hobong.exe\"
                       -P ${CMAKE_CURRENT_LIST_DIR}/windows/strip_keeping_functions.cmake
                       COMMAND_ERROR_IS_FATAL ANY)")
+    # The guide in Korean beside it, with CRLF line ends for Notepad.
+    set(guide ${PROJECT_BINARY_DIR}/사용안내.txt)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/guide.txt.in ${guide} @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${guide} DESTINATION .)
     set(CPACK_GENERATOR ZIP)
     set(hobong_package_name "hobong-${PROJECT_VERSION}-win64")
 else()

@@ -1,8 +1,7 @@
 # Tests of the ui units: the small widgets on their own, the display rules,
-# the window and its areas over a real store, and the packaged program in a
-# real X display.
+# the window and its areas over a real store, and (not on Windows) the
+# packaged program in a real X display.
 find_package(Qt6 REQUIRED COMPONENTS Test)
-find_package(X11 REQUIRED)
 
 # The widgets of the toolkit's gaps, linked without the window's library.
 hobong_test(widgets_test WIDGETS SOURCES widgets_test.cpp LIBS hobong_widgets Qt6::Test)
@@ -17,6 +16,12 @@ hobong_test(ui_window_test WIDGETS
 
 # The file dialogs as the program opens them, cancelled: no settings left.
 hobong_test(ui_dialogs_test WIDGETS SOURCES ui_dialogs_test.cpp LIBS hobong_ui)
+
+if(WIN32)
+    message(STATUS "Not built on Windows: the tests of the packaged program in an X display")
+    return()
+endif()
+find_package(X11 REQUIRED)
 
 # The program as it is shipped: carries the seed store, runs beside its files.
 add_executable(hobong_packaged ${PROJECT_SOURCE_DIR}/main.cpp)

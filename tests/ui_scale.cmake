@@ -5,6 +5,14 @@
 # device pixels less a task bar: 1366x768 at 125 % and 1920x1080 at 150 %
 # (each less 40 pixels), 1280x720 at 100 % (less 40), and the 1280x1024
 # screen of the Wine checks at 200 %, smaller than the minimum both ways.
+if(WIN32)
+    # Wine hands no QT_* variable of ctest's to a Windows program, so neither
+    # the scale nor the screen can be given from here: scripts/windows runs
+    # ui_scale_test on Wine's own windows at each LogPixels and screen size
+    # (packaging/windows/scale_test.sh).
+    hobong_test(ui_scale_test WIDGETS UNLISTED SOURCES ui_scale_test.cpp LIBS hobong_ui Qt6::Test)
+    return()
+endif()
 hobong_test(ui_scale_test WIDGETS SOURCES ui_scale_test.cpp LIBS hobong_ui Qt6::Test)
 
 # hobong_screen_config(NAME WIDTH HEIGHT): an offscreen platform of one

@@ -1,11 +1,12 @@
 # Sourced by the scripts that need a real X display of their own.
-# start_xvfb DIR: starts Xvfb on a free display number (written by Xvfb to
-# DIR/display), exports DISPLAY, sets XVFB_PID and adds it to the array pids
-# (see begin_check), even when it does not come up; returns 1 when Xvfb did not
-# come up within 10 seconds. Its log is DIR/xvfb.log.
+# start_xvfb DIR [SIZE]: starts Xvfb on a free display number (written by Xvfb
+# to DIR/display) with one screen of SIZE (1280x1024 unless given), exports
+# DISPLAY, sets XVFB_PID and adds it to the array pids (see begin_check), even
+# when it does not come up; returns 1 when Xvfb did not come up within 10
+# seconds. Its log is DIR/xvfb.log.
 start_xvfb() {
-    local dir="$1"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+    local dir="$1" size="${2:-1280x1024}"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
     XVFB_PID=$!
     pids+=("$XVFB_PID")
     for _ in $(seq 100); do

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/calc.h"
 #include "app/text.h"
@@ -99,8 +100,11 @@ QuerySection::QuerySection(QGroupBox* master, App& app) : QWidget(master), db(ap
     hint = new QLabel(this);
     hint->setContentsMargins(0, 6, 0, 0);
     // One line of its messages high even while empty, so the area keeps its
-    // height.
-    hint->setMinimumHeight(6 + line_height(hint, UPLOAD_FIRST));
+    // height; and as high as it is empty (its font's line spacing) when a
+    // message is lower, as where Hangul comes from a fallback font (Tahoma,
+    // Windows' dialog font, has none).
+    hint->setMinimumHeight(
+        std::max(hint->sizeHint().height(), 6 + line_height(hint, UPLOAD_FIRST)));
     set_text_colour(hint, QColor(QStringLiteral("#a00")));
 
     column->addWidget(emp_bar);

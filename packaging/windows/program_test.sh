@@ -16,6 +16,7 @@
 #                        SCREENSHOT
 set -euo pipefail
 source "$(dirname "$0")/../../tests/xvfb.sh"
+source "$(dirname "$0")/wine.sh"
 
 zip="$(realpath "$1")"
 seed="$(realpath "$2")"
@@ -28,36 +29,14 @@ title="호봉·기본급 조회 프로그램"
 
 begin_check
 trap 'wineserver -k 2>/dev/null || true; end_check' EXIT
-export WINEPREFIX="$work/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine takes the C locale for a Western Windows (ANSI code page 1252, which
-# has no Hangul); UTF-8 lets it read the Korean folder names of this system.
-export LC_ALL=C.UTF-8
 pass() { echo "ok: $*"; }
 
 start_xvfb "$work" || fail "Xvfb did not start"
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
-# Wine draws captions and dialogs in Tahoma and MS Shell Dlg, which have no
-# Hangul: link them to Noto Sans CJK, as Korean Windows links its own fonts.
-for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-        /v "$font" /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK KR' /f \
-        >>"$work/wineboot.log" 2>&1 || fail "cannot link the fonts"
-done
-# Under Wine, Qt's default (GDI) font engine draws no text in line edits and
-# spin boxes, though labels and lists show theirs; Qt's FreeType engine draws
-# them all. Windows itself keeps the default engine. Wine hands no QT_*
-# variable of this shell to its programs: the setting goes in through the
-# Windows environment of the Wine folder.
-wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f \
-    >>"$work/wineboot.log" 2>&1 || fail "cannot choose Qt's font engine"
-# Programs take the Windows environment as the Wine folder starts up.
-wineserver -k 2>/dev/null || true
+new_wine_folder "$work/wine"
 
-# One hobong.exe, nothing beside it.
+# hobong.exe alone (what the zip holds is exe_check.sh's).
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
-entries="$(cd "$work/unpacked" && find . -type f | sort)"
-[ "$entries" = "./$(basename "$zip" .zip)/hobong.exe" ] || fail "the zip holds: $entries"
 folder="$work/급여 프로그램"
 mkdir "$folder"
 cp "$work/unpacked/$(basename "$zip" .zip)/hobong.exe" "$folder/"
