@@ -95,27 +95,20 @@ void BM_run_emp(benchmark::State& state) {
     count_employees(state, employees);
 }
 
+// 1,000, 10,000 and 100,000 employees in the store, on the wall clock.
+void over_employees(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("employees")->RangeMultiplier(10)->Range(1'000, 100'000)->UseRealTime();
+}
+
 BENCHMARK(BM_run_month)
-    ->ArgName("employees")
-    ->RangeMultiplier(10)
-    ->Range(1'000, 100'000)
+    ->Apply(over_employees)
     ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_month_list_rebuild)
-    ->ArgName("employees")
-    ->RangeMultiplier(10)
-    ->Range(1'000, 100'000)
+    ->Apply(over_employees)
     ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_run_emp)
-    ->ArgName("employees")
-    ->RangeMultiplier(10)
-    ->Range(1'000, 100'000)
-    ->Complexity()
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_run_emp)->Apply(over_employees)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hobong::bench
