@@ -75,6 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"UpFromNoNumber", "abc", Qt::Key_Up, "2000"}),
     test::row_name);
 
+// A window holding a spin box and, below it, an entry the focus can go to.
+struct SpinBoxBesideEntry {
+    SpinBoxBesideEntry(int minimum, int maximum)
+        : box(new RangeSpinBox(minimum, maximum, &window)), other(new QLineEdit(&window)) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+    }
+
+    QWidget window;
+    RangeSpinBox* box;
+    QLineEdit* other;
+};
+
 struct WheelCase : test::NamedRow {
     bool focused;
     Qt::KeyboardModifiers modifiers;
@@ -85,12 +99,10 @@ struct WheelCase : test::NamedRow {
 class RangeSpinBoxWheel : public ::testing::TestWithParam<WheelCase> {};
 
 TEST_P(RangeSpinBoxWheel, StepsByOneANotchOnlyWithTheFocus) {
-    QWidget window;
-    auto* box = new RangeSpinBox(2000, 2100, &window);
-    auto* other = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(other);
+    SpinBoxBesideEntry shown(2000, 2100);
+    QWidget& window = shown.window;
+    RangeSpinBox* box = shown.box;
+    QLineEdit* other = shown.other;
     box->set_text(QStringLiteral("2026"));
     window.show();
     window.activateWindow();
@@ -176,12 +188,10 @@ TEST(RangeSpinBox, ScreenReadersGetTheTypedValueAndTheRange) {
 }
 
 TEST(RangeSpinBox, KeepsTypedTextOutsideTheRangeAndNoNumbersAlike) {
-    QWidget window;
-    auto* box = new RangeSpinBox(1, 31, &window);
-    auto* other = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(other);
+    SpinBoxBesideEntry shown(1, 31);
+    QWidget& window = shown.window;
+    RangeSpinBox* box = shown.box;
+    QLineEdit* other = shown.other;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const QString& typed : {QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("3.5"),

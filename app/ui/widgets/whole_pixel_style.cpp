@@ -130,39 +130,37 @@ void draw_on_whole_pixels(QPainter* painter, const QRect& rect, Draw draw) {
     painter->restore();
 }
 
+// Draws a framing element on whole pixels, any other element as it is.
+template <typename Element, typename Draw>
+void draw_framing(Element element, const QRect& rect, QPainter* painter, Draw draw) {
+    if (is_framing(element)) {
+        draw_on_whole_pixels(painter, rect, draw);
+    } else {
+        draw(painter);
+    }
+}
+
 }  // namespace
 
 WholePixelStyle::WholePixelStyle(const QString& key) : QProxyStyle(key) {}
 
 void WholePixelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                     QPainter* painter, const QWidget* widget) const {
-    if (!is_framing(element)) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    draw_on_whole_pixels(painter, option->rect, [&](QPainter* target) {
+    draw_framing(element, option->rect, painter, [&](QPainter* target) {
         QProxyStyle::drawPrimitive(element, option, target, widget);
     });
 }
 
 void WholePixelStyle::drawControl(ControlElement element, const QStyleOption* option,
                                   QPainter* painter, const QWidget* widget) const {
-    if (!is_framing(element)) {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        return;
-    }
-    draw_on_whole_pixels(painter, option->rect, [&](QPainter* target) {
+    draw_framing(element, option->rect, painter, [&](QPainter* target) {
         QProxyStyle::drawControl(element, option, target, widget);
     });
 }
 
 void WholePixelStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                          QPainter* painter, const QWidget* widget) const {
-    if (!is_framing(control)) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        return;
-    }
-    draw_on_whole_pixels(painter, option->rect, [&](QPainter* target) {
+    draw_framing(control, option->rect, painter, [&](QPainter* target) {
         QProxyStyle::drawComplexControl(control, option, target, widget);
     });
 }
